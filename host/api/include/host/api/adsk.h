@@ -1,0 +1,20 @@
+#pragma once
+
+// Everything an add-in sees of the host.
+#include "host/api/cam/cam.h"
+#include "host/api/core/application.h"
+#include "host/api/core/base.h"
+#include "host/api/core/collection.h"
+#include "host/api/core/command_inputs.h"
+#include "host/api/core/commands.h"
+#include "host/api/core/curves.h"
+#include "host/api/core/events.h"
+#include "host/api/core/host_error.h"
+#include "host/api/core/matrix3d.h"
+#include "host/api/core/point3d.h"
+#include "host/api/core/surfaces.h"
+#include "host/api/core/toolbars.h"
+#include "host/api/core/user_interface.h"
+#include "host/api/core/values.h"
+#include "host/api/core/vector3d.h"
+#include "host/api/fusion/brep.h"
