@@ -22,7 +22,7 @@ TEST(JsonReader, KeepsFileOrderAndTellsIntegersFromReals) {
   EXPECT_TRUE(drilling["fn_tiers"][1][1].is_number_float());
 }
 
-// As Python's dict does it: the later member's value at the earlier member's place.
+// The later member's value, at the earlier member's place (so the file's order stays).
 TEST(JsonReader, LaterDuplicateMemberWinsAtTheFirstPlace) {
   const auto parsed =
       parse_user_file_content(R"({"A": {"Vc": 1, "Vc": 2}, "B": 0, "A2": 0, "B": {"x": 3}})");
