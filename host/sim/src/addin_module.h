@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace host::sim {
+
+// One add-in plug-in opened with dlopen: `<folder>/lib<folder name>.so` with the C entry points
+// `bool run(const char* context)` and `bool stop(const char* context)`.
+class AddInModule {
+ public:
+  using Entry = bool (*)(const char*);
+
+  AddInModule() = default;
+  ~AddInModule();
+  AddInModule(const AddInModule&) = delete;
+  AddInModule& operator=(const AddInModule&) = delete;
+
+  // Opens the plug-in of the folder and resolves its entries; AddInLoadError on any failure,
+  // with nothing left open.
+  void open(const std::filesystem::path& folder);
+  // Unloads the plug-in (no entry is called).
+  void close();
+  bool isOpen() const { return handle_ != nullptr; }
+  const std::filesystem::path& file() const { return file_; }
+  Entry run() const { return run_; }
+  Entry stop() const { return stop_; }
+
+ private:
+  void* handle_ = nullptr;
+  Entry run_ = nullptr;
+  Entry stop_ = nullptr;
+  std::filesystem::path file_;
+};
+
+// The plug-in file the host looks for in an add-in folder.
+std::filesystem::path addInLibraryPath(const std::filesystem::path& folder);
+
+}  // namespace host::sim

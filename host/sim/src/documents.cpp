@@ -1,0 +1,145 @@
+#include "host/sim/documents.h"
+#include "host/api/core/host_call.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace host::sim {
+
+namespace {
+
+// Axes typed by hand (0.7071 for a half square root) still count as perpendicular.
+constexpr double kAxisTolerance = 1e-6;
+
+// The design product every document has; the add-in never looks into it.
+class SimDesign : public core::Product {
+ public:
+  ~SimDesign() override = default;
+  std::string objectType() const override { return "adsk::fusion::Design"; }
+  std::string productType() const override { return "DesignProductType"; }
+};
+
+class SimProducts : public core::Products {
+ public:
+  explicit SimProducts(std::vector<core::Ptr<core::Product>> products)
+      : products_(std::move(products)) {}
+  ~SimProducts() override = default;
+
+  core::Ptr<core::Product> itemByProductType(const std::string& productType) const override {
+    core::hostCall("Products.itemByProductType");
+    for (const auto& product : products_) {
+      if (product->productType() == productType) {
+        return product;
+      }
+    }
+    return nullptr;
+  }
+  std::size_t count() const override { return products_.size(); }
+  core::Ptr<core::Product> item(std::size_t index) const override {
+    return index < products_.size() ? products_[index] : nullptr;
+  }
+
+ private:
+  std::vector<core::Ptr<core::Product>> products_;
+};
+
+core::Vector3D unitAxis(core::Vector3D axis, const char* which) {
+  if (!axis.normalize()) {
+    throw std::invalid_argument(std::string("The WCS ") + which + " axis is a zero vector.");
+  }
+  return axis;
+}
+
+}  // namespace
+
+SimSetup::SimSetup(std::string name, std::vector<core::Ptr<core::Base>> models)
+    : name_(std::move(name)), models_(std::move(models)) {}
+SimSetup::~SimSetup() = default;
+
+std::string SimSetup::name() const {
+  core::hostCall("Setup.name");
+  return name_;
+}
+
+bool SimSetup::isActive() const {
+  core::hostCall("Setup.isActive");
+  return active_;
+}
+
+core::Matrix3D SimSetup::workCoordinateSystem() const {
+  core::hostCall("Setup.workCoordinateSystem");
+  return wcs_;
+}
+
+core::ObjectCollection SimSetup::models() const {
+  core::hostCall("Setup.models");
+  auto collection = core::ObjectCollection::create();
+  for (const auto& model : models_) {
+    collection.add(model);
+  }
+  return collection;
+}
+
+void SimSetup::setWorkCoordinateSystem(const core::Point3D& origin, const core::Vector3D& xAxis,
+                                       const core::Vector3D& zAxis) {
+  const core::Vector3D x = unitAxis(xAxis, "X");
+  const core::Vector3D z = unitAxis(zAxis, "Z");
+  if (std::abs(x.dotProduct(z)) > kAxisTolerance) {
+    throw std::invalid_argument("The WCS X and Z axes are not perpendicular.");
+  }
+  wcs_.setWithCoordinateSystem(origin, x, z.crossProduct(x), z);
+}
+
+SimCam::~SimCam() = default;
+
+cam::Setups SimCam::setups() const {
+  core::hostCall("CAM.setups");
+  return cam::Setups(std::vector<core::Ptr<cam::Setup>>(setups_.begin(), setups_.end()));
+}
+
+core::Ptr<SimSetup> SimCam::addSetup(const std::string& name,
+                                     std::vector<core::Ptr<core::Base>> models) {
+  auto setup = std::make_shared<SimSetup>(name, std::move(models));
+  setup->isActive(setups_.empty());
+  setups_.push_back(setup);
+  return setup;
+}
+
+void SimCam::activate(const core::Ptr<SimSetup>& setup) {
+  for (const auto& each : setups_) {
+    each->isActive(each == setup);
+  }
+}
+
+SimDocument::SimDocument(std::string name, std::vector<core::Ptr<core::Base>> models, bool withCam)
+    : name_(std::move(name)), models_(std::move(models)) {
+  std::vector<core::Ptr<core::Product>> products{std::make_shared<SimDesign>()};
+  if (withCam) {
+    cam_ = std::make_shared<SimCam>();
+    products.push_back(cam_);
+  }
+  products_ = std::make_shared<SimProducts>(std::move(products));
+}
+
+SimDocument::~SimDocument() = default;
+
+std::string SimDocument::name() const {
+  core::hostCall("Document.name");
+  return name_;
+}
+
+core::Ptr<core::Products> SimDocument::products() const {
+  core::hostCall("Document.products");
+  return products_;
+}
+
+core::Ptr<SimSetup> SimDocument::addSetup(const std::string& name,
+                                          std::vector<core::Ptr<core::Base>> models) {
+  if (!cam_) {
+    throw std::logic_error("The document '" + name_ + "' has no CAM product to add a setup to.");
+  }
+  return cam_->addSetup(name, std::move(models));
+}
+
+}  // namespace host::sim

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/api/adsk.h"
+
+namespace host::sim {
+
+struct HostState;
+
+// The host application as the add-in reaches it through `Application::get()`.
+class SimApplication : public core::Application {
+ public:
+  explicit SimApplication(std::weak_ptr<HostState> state);
+  ~SimApplication() override;
+
+  core::Ptr<core::UserInterface> userInterface() override;
+  core::Ptr<core::Document> activeDocument() override;
+  void log(const std::string& message) override;
+
+ private:
+  std::weak_ptr<HostState> state_;
+};
+
+// The CAM manager behind `CAMManager::get()`.
+class SimCamManager : public cam::CAMManager {
+ public:
+  ~SimCamManager() override;
+};
+
+}  // namespace host::sim

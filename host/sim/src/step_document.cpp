@@ -1,0 +1,22 @@
+// Opening a STEP file as a CAM document, the way a person imports a part and creates its
+// first setup.
+#include "host/occt/step_import.h"
+#include "host/sim/sim_host.h"
+#include "wcs_axes.h"
+
+namespace host::sim {
+
+core::Ptr<SimDocument> SimHost::openStep(const std::filesystem::path& file,
+                                         std::optional<core::Point3D> origin,
+                                         std::optional<core::Vector3D> zAxis,
+                                         std::optional<core::Vector3D> xAxis) {
+  // Check the axes before the (slow) import, so a mistyped axis fails fast.
+  const WcsAxes axes = completeWcsAxes(zAxis, xAxis);
+  occt::ImportedModel imported = occt::importStep(file);
+  auto document = openDocument(file.stem().string(), imported.models);
+  auto setup = document->addSetup("Setup1", std::move(imported.models));
+  setup->setWorkCoordinateSystem(origin.value_or(core::Point3D()), axes.xAxis, axes.zAxis);
+  return document;
+}
+
+}  // namespace host::sim
