@@ -1,0 +1,18 @@
+#pragma once
+
+#include <TopoDS_Edge.hxx>
+
+#include "host/api/core/curves.h"
+#include "host/api/core/point3d.h"
+
+namespace host::occt {
+
+// The host's description of the curve under an edge (placement applied): a Circle3D when the
+// edge runs the whole circle, an Arc3D for part of one, a Line3D between the edge's ends, or a
+// plain Curve3D naming the kind.
+core::Ptr<core::Curve3D> curveOf(const TopoDS_Edge& edge);
+
+// The point at the edge's parametric middle.
+core::Point3D middleOf(const TopoDS_Edge& edge);
+
+}  // namespace host::occt

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include <TDocStd_Document.hxx>
+
+#include "host/api/core/base.h"
+
+namespace host::occt {
+
+// The host's models of an XCAF document read from a file: each free part's bodies, and each
+// part placed by an assembly as an occurrence whose transform is its full placement (nested
+// assemblies flattened). Bodies are solids with same-domain faces merged; a part placed several
+// times shares its bodies between its occurrences. Unnamed bodies are "Body1", "Body2", ...
+std::vector<core::Ptr<core::Base>> modelsOf(const Handle(TDocStd_Document) & document);
+
+}  // namespace host::occt
