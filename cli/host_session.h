@@ -1,0 +1,40 @@
+#pragma once
+
+// The simulated host as this program runs it: started, with everything a person would see
+// (message boxes, console lines, progress) echoed to stderr as it happens, and the add-in
+// loaded from its folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/sim/sim_host.h"
+
+namespace vantor::cli {
+
+// Where the add-in puts its buttons.
+inline const std::string CAM_WORKSPACE_ID = "CAMEnvironment";
+inline const std::string ADDIN_PANEL_ID = "OstrelToolsPanel_v1";
+
+class HostSession {
+ public:
+  HostSession();
+
+  host::sim::SimHost& host() { return host_; }
+  host::sim::Driver& driver() { return host_.driver(); }
+
+  // Loads the add-in as the host's add-in dialog does. False, after one line on stderr, when
+  // the host cannot load it at all.
+  bool load_addin(const std::filesystem::path& folder);
+
+  // The id of the add-in's visible panel button with this name, if there is one.
+  std::optional<std::string> button_id(const std::string& name);
+
+  // Whether the add-in has shown a message box or let an exception escape so far.
+  bool addin_reported_error();
+
+ private:
+  host::sim::SimHost host_;
+};
+
+}  // namespace vantor::cli

@@ -1,0 +1,70 @@
+// `vantor`: runs the add-in in the simulated host, headless, and presses its buttons as a
+// person would.
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+
+#include "cli_context.h"
+#include "search_command.h"
+#include "user_environment.h"
+#ifdef VANTOR_CLI_HAS_MATERIALS
+#include "materials_command.h"
+#endif
+
+namespace {
+
+using vantor::cli::CliContext;
+
+std::string appdata_help() {
+  const auto fallback = vantor::cli::default_appdata();
+  return "Environment:\n"
+         "  APPDATA           where the add-in keeps its user files (as on the real host);\n"
+         "                    when unset, vantor sets it to ${XDG_DATA_HOME:-$HOME/.local/share}"
+         "\n                    (here: " +
+         fallback.value_or("neither is set") +
+         ")\n"
+         "  VANTOR_ADDIN_DIR  the add-in folder to load when --addin is not given\n"
+         "\nExit status: 0 success, 1 the add-in reported an error, 2 bad usage or an unreadable\n"
+         "or broken part file.";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CliContext context;
+  context.addin_dir = VANTOR_DEFAULT_ADDIN_DIR;
+
+  CLI::App app("Runs the OSTREL TOOLS add-in in the simulated CAM host.", "vantor");
+  app.footer(appdata_help());
+  app.require_subcommand(1);
+  app.fallthrough();  // --addin may also follow the subcommand
+  app.add_option("--addin", context.addin_dir, "the add-in folder the host loads")
+      ->envname("VANTOR_ADDIN_DIR")
+      ->check(CLI::ExistingDirectory)
+      ->type_name("DIR")
+      ->capture_default_str();
+
+  vantor::cli::add_search_command(app, context);
+  vantor::cli::add_demo_command(app, context);
+#ifdef VANTOR_CLI_HAS_MATERIALS
+  vantor::cli::add_materials_command(app, context);
+#endif
+  for (CLI::App* subcommand : app.get_subcommands({})) {
+    subcommand->footer(appdata_help());
+  }
+
+  // Before any subcommand runs: the add-in reads APPDATA when it loads.
+  vantor::cli::ensure_appdata();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int shown = app.exit(error);
+    return shown == 0 ? vantor::cli::EXIT_OK : vantor::cli::EXIT_USAGE;
+  } catch (const std::exception& error) {
+    std::cerr << "vantor: " << error.what() << '\n';
+    return vantor::cli::EXIT_ADDIN_ERROR;
+  }
+  return context.exit_code;
+}

@@ -1,0 +1,76 @@
+#include "search_command.h"
+
+#include <memory>
+#include <string>
+
+#include "hole_searcher_run.h"
+
+namespace vantor::cli {
+
+namespace {
+
+// The part the demo runs on, bundled with the sources.
+const std::filesystem::path DEMO_PART = VANTOR_DEMO_PART;
+
+struct SearchOptions {
+  std::string part;
+  std::string origin;
+  std::string z_axis;
+  std::string x_axis;
+};
+
+std::optional<Triple> optional_triple(const std::string& text) {
+  return text.empty() ? std::nullopt : parse_triple(text);
+}
+
+}  // namespace
+
+void add_search_command(CLI::App& app, CliContext& context) {
+  auto options = std::make_shared<SearchOptions>();
+  CLI::App* search = app.add_subcommand(
+      "search",
+      "Open PART.step in the host, press \"Hole Searcher\" and print its report to stdout.\n"
+      "Message boxes and console lines of the host go to stderr as they appear.");
+  search->add_option("part", options->part, "STEP file of the part (millimetres)")
+      ->required()
+      ->type_name("PART.step");
+  search
+      ->add_option("--origin", options->origin,
+                   "origin of the setup's work coordinate system in the part's coordinates, mm "
+                   "(default: the part's origin)")
+      ->type_name("X,Y,Z")
+      ->check(CLI::Validator(check_triple, ""));
+  search
+      ->add_option("--z-axis", options->z_axis,
+                   "Z axis of the work coordinate system, the direction tools come from "
+                   "(default: the part's Z)")
+      ->type_name("X,Y,Z")
+      ->check(CLI::Validator(check_direction, ""));
+  search
+      ->add_option("--x-axis", options->x_axis,
+                   "X axis of the work coordinate system, perpendicular to Z "
+                   "(default: the part's X, or Y when Z lies closer to X)")
+      ->type_name("X,Y,Z")
+      ->check(CLI::Validator(check_direction, ""));
+  search->callback([options, &context] {
+    context.exit_code = run_hole_searcher({.part = options->part,
+                                           .addin_dir = context.addin_dir,
+                                           .origin_mm = optional_triple(options->origin),
+                                           .z_axis = optional_triple(options->z_axis),
+                                           .x_axis = optional_triple(options->x_axis)});
+  });
+}
+
+void add_demo_command(CLI::App& app, CliContext& context) {
+  CLI::App* demo = app.add_subcommand(
+      "demo", "Run \"Hole Searcher\" on the bundled example part (" + DEMO_PART.string() +
+                  "),\nwhich holds every kind of hole the add-in knows.");
+  demo->callback([&context] {
+    HoleSearcherRequest request;
+    request.part = DEMO_PART;
+    request.addin_dir = context.addin_dir;
+    context.exit_code = run_hole_searcher(request);
+  });
+}
+
+}  // namespace vantor::cli
