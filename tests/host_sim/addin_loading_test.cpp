@@ -72,6 +72,22 @@ TEST(AddInLoading, ExceptionEscapingRunIsRecorded) {
   host.unloadAddIn();
 }
 
+TEST(AddInLoading, AddInLeavingDefinitionsBehindKeepsItsCodeUntilTheHostEnds) {
+  SimHost host;
+  Driver& driver = host.driver();
+  host.loadAddIn(kAddIns / "simplugin");
+  driver.failHostCall("CommandDefinition.deleteMe");
+  host.unloadAddIn();
+  ASSERT_EQ(driver.uncaughtErrors().size(), 1u);
+  EXPECT_TRUE(contains(driver.uncaughtErrors()[0], "stop: ")) << driver.uncaughtErrors()[0];
+  ASSERT_EQ(driver.hostNotes().size(), 1u);
+  EXPECT_TRUE(contains(driver.hostNotes()[0], "SimTestPlugin_Button"));
+
+  // The button it left still reaches its handler.
+  driver.pressButton("SimTestPlugin_Button");
+  EXPECT_EQ(driver.consoleLines().back(), "plug-in button pressed");
+}
+
 TEST(AddInLoading, PlugInsThatCannotLoadAreClearErrors) {
   testing::TempFolder temp;
   std::filesystem::create_directories(temp.path() / "empty");

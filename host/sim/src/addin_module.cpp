@@ -68,12 +68,21 @@ void AddInModule::open(const std::filesystem::path& folder) {
 }
 
 void AddInModule::close() {
-  if (handle_) {
-    dlclose(handle_);
-  }
+  closeLibrary(release());
+}
+
+void* AddInModule::release() {
+  void* handle = handle_;
   handle_ = nullptr;
   run_ = stop_ = nullptr;
   file_.clear();
+  return handle;
+}
+
+void closeLibrary(void* handle) {
+  if (handle) {
+    dlclose(handle);
+  }
 }
 
 }  // namespace host::sim

@@ -21,6 +21,9 @@ class AddInModule {
   void open(const std::filesystem::path& folder);
   // Unloads the plug-in (no entry is called).
   void close();
+  // Forgets the plug-in without unloading it and hands over its library handle, for a later
+  // `closeLibrary`.
+  void* release();
   bool isOpen() const { return handle_ != nullptr; }
   const std::filesystem::path& file() const { return file_; }
   Entry run() const { return run_; }
@@ -32,6 +35,8 @@ class AddInModule {
   Entry stop_ = nullptr;
   std::filesystem::path file_;
 };
+
+void closeLibrary(void* handle);
 
 // The plug-in file the host looks for in an add-in folder.
 std::filesystem::path addInLibraryPath(const std::filesystem::path& folder);

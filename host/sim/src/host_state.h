@@ -50,6 +50,11 @@ struct HostState {
   core::Ptr<core::Command> openCommand;
 
   AddInModule addIn;
+  // Ids of the command definitions that existed before the add-in ran.
+  std::vector<std::string> definitionsBeforeRun;
+  // Libraries of stopped add-ins that left objects behind which may call into their code
+  // (handlers hanging on command definitions); unloaded when the host ends.
+  std::vector<void*> keptLibraries;
 };
 
 // Host calls made while one of these lives are the host's own, not the add-in's.

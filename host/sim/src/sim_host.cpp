@@ -38,6 +38,35 @@ std::shared_ptr<HostState> startHost(const SimHostOptions& options) {
   return state;
 }
 
+std::vector<std::string> definitionIds(const core::CommandDefinitions& definitions) {
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < definitions.count(); ++i) {
+    ids.push_back(definitions.item(i)->id());
+  }
+  return ids;
+}
+
+// Unloads a stopped add-in's library, unless the add-in left command definitions behind: the
+// handlers it subscribed to them are its objects, and releasing them must find their code
+// still mapped. Such a library stays loaded until the host ends.
+void unloadStoppedAddIn(HostState& state) {
+  std::string leftBehind;
+  for (const auto& id : definitionIds(*state.userInterface->definitions())) {
+    const auto& before = state.definitionsBeforeRun;
+    if (std::find(before.begin(), before.end(), id) == before.end()) {
+      leftBehind += (leftBehind.empty() ? "" : ", ") + id;
+    }
+  }
+  if (leftBehind.empty()) {
+    state.addIn.close();
+    return;
+  }
+  state.notes.push_back("The add-in " + state.addIn.file().string() +
+                        " left command definitions behind after stop (" + leftBehind +
+                        "); its library stays loaded until the host ends.");
+  state.keptLibraries.push_back(state.addIn.release());
+}
+
 }  // namespace
 
 SimHost::SimHost(SimHostOptions options) : state_(startHost(options)), driver_(*this) {}
@@ -55,6 +84,9 @@ SimHost::~SimHost() {
   state_->userInterface.reset();
   state_->application.reset();
   state_->addIn.close();
+  for (void* library : state_->keptLibraries) {
+    closeLibrary(library);
+  }
   hostRunning = false;
 }
 
@@ -99,6 +131,7 @@ bool SimHost::loadAddIn(const std::filesystem::path& folder, bool applicationSta
                          " is still loaded; unload it first.");
   }
   state_->addIn.open(folder);
+  state_->definitionsBeforeRun = definitionIds(*state_->userInterface->definitions());
   const std::string context =
       std::string(R"({"IsApplicationStartup":)") + (applicationStartup ? "true" : "false") + "}";
   bool started = false;
@@ -112,7 +145,7 @@ void SimHost::unloadAddIn() {
   }
   callAddIn(*state_, "stop", [&] { state_->addIn.stop()(R"({"IsApplicationClosing":false})"); });
   state_->openCommand.reset();
-  state_->addIn.close();
+  unloadStoppedAddIn(*state_);
 }
 
 bool SimHost::hasAddIn() const {

@@ -74,7 +74,9 @@ class SimHost {
   // in the driver's `uncaughtErrors()`. Returns what `run` returned (false when it threw).
   bool loadAddIn(const std::filesystem::path& folder, bool applicationStartup = false);
   // Calls the add-in's `stop` with {"IsApplicationClosing":false}, closes an open dialog and
-  // unloads the plug-in. Nothing happens when no add-in is loaded.
+  // unloads the plug-in. When the add-in left command definitions behind (its handlers may
+  // still hang on them), its library stays mapped until the host ends and a host note says
+  // so. Nothing happens when no add-in is loaded.
   void unloadAddIn();
   bool hasAddIn() const;
 
