@@ -27,8 +27,8 @@ inline gp_Pnt toOcct(const core::Point3D& p) {
 // The matrix of a rigid motion (rotation, translation, and the uniform scale OpenCASCADE keeps
 // apart from the rotation).
 core::Matrix3D toMatrix(const gp_Trsf& trsf);
-// The rigid motion of a matrix; throws core::HostError when the matrix is not a rotation plus
-// translation (optionally uniformly scaled).
+// The rigid motion of a matrix; throws core::HostError (at `where`) when the matrix is not a
+// rotation plus translation, optionally uniformly scaled.
 gp_Trsf toTrsf(const core::Matrix3D& matrix, const char* where);
 
 }  // namespace host::occt

@@ -14,9 +14,9 @@
 #include <gp_Ax2.hxx>
 
 #include "host/occt/brep.h"
+#include "host/occt/step_export.h"
 #include "occt_runtime.h"
 #include "same_domain.h"
-#include "step_export.h"
 
 namespace host::occt {
 

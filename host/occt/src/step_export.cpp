@@ -1,4 +1,4 @@
-#include "step_export.h"
+#include "host/occt/step_export.h"
 
 #include <mutex>
 #include <stdexcept>

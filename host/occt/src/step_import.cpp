@@ -8,9 +8,13 @@
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
+#include <StepRepr_RepresentationItem.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
 #include "occt_runtime.h"
 #include "xcaf_models.h"
@@ -59,8 +63,9 @@ class ScopedDocument {
 std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file) {
   // Lengths come out in centimetres, the host's unit, whatever unit the file uses.
   Interface_Static::SetCVal("xstep.cascade.unit", "CM");
-  // Solids named in the file (MANIFOLD_SOLID_BREP names) become named sub-shapes.
-  Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
+  // Naming every face and edge as a sub-shape label costs much and gives the host nothing;
+  // solids are named straight from their STEP entities below.
+  Interface_Static::SetIVal("read.stepcaf.subshapes.name", 0);
 
   ScopedDocument document;
   XCAFDoc_DocumentTool::SetLengthUnit(document.get(), 0.01);
@@ -87,7 +92,15 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   if (!reader.Transfer(document.get())) {
     fail(file, "its shapes could not be translated.");
   }
-  return modelsOf(document.get());
+  const Handle(XSControl_TransferReader) transfer = reader.ChangeReader().WS()->TransferReader();
+  return modelsOf(document.get(), [&transfer](const TopoDS_Shape& solid) -> std::string {
+    const Handle(StepRepr_RepresentationItem) item =
+        Handle(StepRepr_RepresentationItem)::DownCast(transfer->EntityFromShapeResult(solid, 1));
+    if (item.IsNull() || item->Name().IsNull()) {
+      return {};
+    }
+    return item->Name()->ToCString();
+  });
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ std::string entryOf(const TDF_Label& label) {
 
 class ModelCollector {
  public:
-  explicit ModelCollector(Handle(XCAFDoc_ShapeTool) shapes) : shapes_(std::move(shapes)) {}
+  ModelCollector(Handle(XCAFDoc_ShapeTool) shapes, const SolidNamer& nameOfSolid)
+      : shapes_(std::move(shapes)), nameOfSolid_(nameOfSolid) {}
 
   std::vector<core::Ptr<core::Base>> collect() {
     TDF_LabelSequence roots;
@@ -89,11 +90,7 @@ class ModelCollector {
     std::vector<core::Ptr<fusion::BRepBody>> bodies;
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
     for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
-      TDF_Label subShape;
-      std::string name;
-      if (shapes_->FindSubShape(part, solids.Current(), subShape)) {
-        name = nameOf(subShape);
-      }
+      const std::string name = nameOfSolid_(solids.Current());
       bodies.push_back(makeBody(mergeSameDomain(solids.Current()), bodyName(name)));
     }
     // A part without solids (sheet geometry) is one body of whatever faces it has.
@@ -108,6 +105,7 @@ class ModelCollector {
   }
 
   Handle(XCAFDoc_ShapeTool) shapes_;
+  const SolidNamer& nameOfSolid_;
   std::vector<core::Ptr<core::Base>> models_;
   std::map<std::string, std::vector<core::Ptr<fusion::BRepBody>>> bodiesOfPart_;
   std::map<std::string, int> instancesOf_;
@@ -116,8 +114,9 @@ class ModelCollector {
 
 }  // namespace
 
-std::vector<core::Ptr<core::Base>> modelsOf(const Handle(TDocStd_Document) & document) {
-  return ModelCollector(XCAFDoc_DocumentTool::ShapeTool(document->Main())).collect();
+std::vector<core::Ptr<core::Base>> modelsOf(const Handle(TDocStd_Document) & document,
+                                            const SolidNamer& nameOfSolid) {
+  return ModelCollector(XCAFDoc_DocumentTool::ShapeTool(document->Main()), nameOfSolid).collect();
 }
 
 }  // namespace host::occt
