@@ -27,8 +27,8 @@ class BuildMaterialDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     ui_ = host_.userInterface();
-    auto definition = ui_->commandDefinitions()->addButtonDefinition(
-        "OstrelTools_Material_v1", "Manage Materials", "tip");
+    auto definition = ui_->commandDefinitions()->addButtonDefinition("OstrelTools_Material_v1",
+                                                                     "Manage Materials", "tip");
     command_ = Command::create(definition);
     materials = nullptr;
     _handlers.clear();
@@ -54,8 +54,7 @@ TEST_F(BuildMaterialDialogTest, WithoutTheDatabaseItStopsAfterLogoHandlerAndOkTe
     build_material_dialog(command_, command_->commandInputs(), ui_, handler);
     FAIL() << "built the dialog without a material database";
   } catch (const std::exception& failure) {
-    EXPECT_NE(std::string(failure.what()).find("'materials'"), std::string::npos)
-        << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("'materials'"), std::string::npos) << failure.what();
   }
   EXPECT_EQ(topLevelIds(), std::vector<std::string>{"materialLogoImage"});
   EXPECT_EQ(command_->okButtonText(), "Save and Close");

@@ -66,10 +66,10 @@ TEST_F(MaterialEditorTest, TiersThatAreNotNumberPairsShowAsAnErrorThatCannotBeSa
   EXPECT_EQ(form().tiers, "ERROR_FORMATTING");
 
   EXPECT_FALSE(driver().pressOk());
-  EXPECT_EQ(messageTexts(), std::vector<std::string>{
-                                "Invalid 'Drilling Feed Tiers' format.\nInvalid format in "
-                                "segment: 'ERROR_FORMATTING'. Must be 'Dia:Feed'.\n\nExample: "
-                                "2:0.03, 4:0.06, 10:0.14"});
+  EXPECT_EQ(messageTexts(),
+            std::vector<std::string>{"Invalid 'Drilling Feed Tiers' format.\nInvalid format in "
+                                     "segment: 'ERROR_FORMATTING'. Must be 'Dia:Feed'.\n\nExample: "
+                                     "2:0.03, 4:0.06, 10:0.14"});
 }
 
 TEST_F(MaterialEditorTest, AFailedWriteRefusesTheSaveWithTheDatabaseMessage) {
