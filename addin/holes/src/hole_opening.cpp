@@ -24,7 +24,8 @@ bool opens_upward(const host::fusion::BRepFace& top_face,
       continue;
     }
     for (const Ptr<host::fusion::BRepFace>& neighbour : edge->faces()) {
-      if (neighbour->entityToken() == top_token) {
+      // The same handle is the same face; only other handles need their token compared.
+      if (neighbour.get() == &top_face || neighbour->entityToken() == top_token) {
         continue;
       }
       if (neighbour->geometry()->surfaceType() == host::core::SurfaceTypes::CylinderSurfaceType) {
