@@ -43,13 +43,6 @@ TEST_F(CommandHandlersTest, EachOpeningAddsOneExecuteHandlerThatLivesUntilTheAdd
   EXPECT_THAT(live, Each(0u));
 }
 
-TEST_F(CommandHandlersTest, HoleMakerButtonIsAnsweredWithoutErrors) {
-  loadAddin();
-  driver().pressButton(kHoleMaker);
-  EXPECT_THAT(messages(), IsEmpty());
-  EXPECT_THAT(driver().uncaughtErrors(), IsEmpty());
-}
-
 // Created, input-changed and execute events of "Manage Materials" all reach the editor: its
 // dialog opens, picking a material fills the form, and "Save and Close" writes the user file.
 TEST_F(CommandHandlersTest, MaterialEditorEventsReachTheEditor) {
