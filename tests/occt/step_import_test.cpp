@@ -2,7 +2,11 @@
 // that are missing, not STEP or broken.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <map>
+#include <set>
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -226,7 +230,7 @@ TEST(StepImport, ImportPrintsNothing) {
   EXPECT_EQ(err, "");
 }
 
-// Bad input: the error names the file, and nothing crashes.
+// Bad input: the error names the file, nothing is printed, and nothing crashes.
 struct BadFile {
   const char* name;
   std::function<void(const TempFolder&, const std::filesystem::path&)> make;
@@ -238,12 +242,19 @@ TEST_P(BadStepFile, IsAStepImportErrorNamingTheFile) {
   TempFolder folder;
   const std::filesystem::path file = folder.file(std::string(GetParam().name) + ".stp");
   GetParam().make(folder, file);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::string message;
   try {
     importStep(file);
-    FAIL() << "no error";
   } catch (const StepImportError& error) {
-    EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    message = error.what();
   }
+  const std::string printed =
+      testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(message.empty()) << "no error";
+  EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+  EXPECT_EQ(printed, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
