@@ -119,6 +119,9 @@ BENCHMARK(FirstWalk)->Apply(sizes)->Arg(5000)->Iterations(1);
 // The console report, followed by the Import / BareRead ratio per plate.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only for a terminal, so that a report written to a file stays plain text.
+  RatioReporter() : ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
