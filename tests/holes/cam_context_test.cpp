@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "No models found in the active setup."}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(CamContext, DocumentWithoutDocumentNeverAsksForProducts) {
+TEST(CamContext, WithoutDocumentTheCamProductIsNotQueried) {
   SimHost host;
   _helper_get_cam_context(host.application());
   EXPECT_EQ(host.driver().hostCallCount("Document.products"), 0u);

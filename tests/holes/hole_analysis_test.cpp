@@ -17,6 +17,8 @@ namespace vantor {
 namespace {
 
 using host::core::Matrix3D;
+using host::core::Ptr;
+using host::fusion::BRepFace;
 using host::occt::PartBuilder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -186,6 +188,30 @@ TEST_F(HoleAnalysisTest, SameDiameterSplitOverTwoFacesCountsOnce) {
   ASSERT_EQ(records->size(), 1u);
   EXPECT_THAT(records->front().all_faces, ElementsAre(cylinder_face(upper, 0.8)));
   EXPECT_EQ(records->front().report_type_str, "Simple Hole");
+}
+
+TEST_F(HoleAnalysisTest, SegmentsAtEqualHeightKeepTheOrderTheyWereCollectedIn) {
+  // Two overlapping bodies of the same height with coaxial holes: both segments sit at the same
+  // z, so the one collected first is the top segment, and a wider one after it ends the walk.
+  const auto narrow = PartBuilder().plate(60, 40, 10).throughHole(20, 15, 8).body("Narrow");
+  const auto wide = PartBuilder().plate(60, 40, 10).throughHole(20, 15, 12).body("Wide");
+  const auto rim_z = [](const Ptr<BRepFace>& face) {
+    for (const auto& edge : face->edges()) {
+      if (const auto circle = host::core::Circle3D::cast(edge->geometry())) {
+        return circle->center().z();
+      }
+    }
+    return -1.0;
+  };
+  ASSERT_EQ(rim_z(cylinder_face(narrow, 0.8)), rim_z(cylinder_face(wide, 1.2)));
+
+  const auto narrow_first = analyze({narrow, wide});
+  ASSERT_TRUE(narrow_first.has_value());
+  EXPECT_THAT(narrow_first->front().actual_diameters_cm, ElementsAre(0.8));
+
+  const auto wide_first = analyze({wide, narrow});
+  ASSERT_TRUE(wide_first.has_value());
+  EXPECT_THAT(wide_first->front().actual_diameters_cm, ElementsAre(1.2, 0.8));
 }
 
 TEST_F(HoleAnalysisTest, CentresGroupByTheirRoundedWcsPosition) {
