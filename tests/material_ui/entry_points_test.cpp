@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,46 @@ TEST_F(EditorEntryPointsTest, DeleteGuardsAnswerBeforeTouchingTheDatabase) {
     }
     EXPECT_EQ(titles, guard.titles) << guard.what;
   }
+}
+
+// Showing and clearing in a dialog without the form's groups write one console line and leave
+// the dialog alone; neither lets a failure reach the caller.
+TEST_F(EditorEntryPointsTest, ShowingAndClearingWithoutTheGroupsSaySoOnTheConsole) {
+  _material_manager_state = MaterialManagerState{};
+  _material_manager_state.merged_db = MaterialTable::parse(R"json({"ABS": {"Drilling": {}}})json");
+  _material_manager_state.default_db_keys = std::set<std::string>{"ABS"};
+  _material_manager_state.user_db = MaterialTable::object();
+
+  const Ptr<CommandInputs> inputs = command_->commandInputs();
+  auto list = inputs->addDropDownCommandInput("materialList", "Select Material",
+                                              DropDownStyles::TextListDropDownStyle);
+  list->listItems()->add("--- Select Material to Edit ---", false, "");
+  list->listItems()->add("ABS", true, "");
+  auto newButton = inputs->addBoolValueInput("newBtn", "Clear for New Material", false);
+
+  EXPECT_NO_THROW(on_material_input_changed(list, inputs, ui_));
+  EXPECT_NO_THROW(on_material_input_changed(newButton, inputs, ui_));
+  EXPECT_EQ(host_.driver().consoleLines(),
+            (std::vector<std::string>{
+                "Error: Could not find formGroup or btnGroup in _mat_mgr_populate_fields",
+                "Error: Could not find formGroup or btnGroup in _mat_mgr_clear_fields"}));
+  EXPECT_EQ(host_.driver().messageTexts(), std::vector<std::string>{});
+  EXPECT_EQ(list->selectedItem()->name(), "ABS");
+  _material_manager_state = MaterialManagerState{};
+}
+
+// Showing needs the tables; without the database the failure is shown, not thrown.
+TEST_F(EditorEntryPointsTest, ShowingWithoutTheDatabaseReportsTheFailure) {
+  _material_manager_state = MaterialManagerState{};
+  const Ptr<CommandInputs> inputs = command_->commandInputs();
+  auto list = inputs->addDropDownCommandInput("materialList", "Select Material",
+                                              DropDownStyles::TextListDropDownStyle);
+  list->listItems()->add("ABS", true, "");
+
+  EXPECT_NO_THROW(on_material_input_changed(list, inputs, ui_));
+  const std::vector<std::string> texts = host_.driver().messageTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Failed in _mat_mgr_populate_fields:\n", 0), 0u) << texts[0];
 }
 
 TEST_F(EditorEntryPointsTest, SavingWithoutTheFormGroupIsRefusedWithItsOwnMessage) {
