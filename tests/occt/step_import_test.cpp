@@ -11,6 +11,8 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <XSAlgo.hxx>
+#include <XSAlgo_AlgoContainer.hxx>
 
 #include "assembly_file.h"
 #include "geometry_queries.h"
@@ -202,6 +204,18 @@ TEST(StepImport, SolidNamesComeFromTheFileAndUnnamedSolidsAreNumbered) {
   text.replace(at, unnamed.size(), "MANIFOLD_SOLID_BREP('Bracket'");
   writeText(folder.file("named.stp"), text);
   EXPECT_EQ(onlyBody(importStep(folder.file("named.stp")))->name(), "Bracket");
+}
+
+TEST(StepImport, OtherStepReadersKeepOpenCascadesOwnHealing) {
+  // The import heals with its own settings only while it reads; anyone else reading STEP in
+  // the process gets OpenCASCADE's.
+  TempFolder folder;
+  machinedPlate().exportStep(folder.file("plate.stp"));
+  importStep(folder.file("plate.stp"));
+  const Handle(XSAlgo_AlgoContainer) before = XSAlgo::AlgoContainer();
+  importStep(folder.file("plate.stp"));
+  EXPECT_EQ(XSAlgo::AlgoContainer(), before);
+  EXPECT_EQ(XSAlgo::AlgoContainer()->DynamicType(), STANDARD_TYPE(XSAlgo_AlgoContainer));
 }
 
 TEST(StepImport, FileWithoutShapesGivesNoModels) {

@@ -17,6 +17,7 @@
 #include <XSControl_WorkSession.hxx>
 
 #include "occt_runtime.h"
+#include "step_healing.h"
 #include "xcaf_models.h"
 
 namespace host::occt {
@@ -70,7 +71,10 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   ScopedDocument document;
   XCAFDoc_DocumentTool::SetLengthUnit(document.get(), 0.01);
 
+  // The reader's construction sets up OpenCASCADE's STEP session, healing included, so the
+  // faster healing goes in after it.
   STEPCAFControl_Reader reader;
+  const ScopedStepHealing healing;
   reader.SetNameMode(true);
   reader.SetColorMode(false);
   reader.SetLayerMode(false);
