@@ -43,6 +43,7 @@ class ReadHealing final : public XSAlgo_AlgoContainer {
       fix->SetMaxTolerance(maxTolerance);
       fix->FixFaceTool()->FixWireTool()->FixSameParameterMode() = 0;
       fix->FixFaceTool()->FixWireTool()->FixNonAdjacentIntersectingEdgesMode() = 0;
+      fix->FixFaceTool()->FixIntersectingWiresMode() = 0;
       fix->FixSolidTool()->CreateOpenSolidMode() = Standard_False;
       fix->Perform(progress);
       const TopoDS_Shape healed = fix->Shape();
