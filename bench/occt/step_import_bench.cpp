@@ -1,5 +1,6 @@
 // STEP import of drilled plates (100, 1,000 and 5,000 through holes), three ways:
-//   Import/holes:N    host::occt::importStep: XCAF read, placements, same-domain merge, bodies
+//   Import/holes:N    host::occt::importStep: XCAF read with its own shape healing (see
+//                     step_healing.h), placements, same-domain merge, bodies
 //   BareRead/holes:N  OpenCASCADE alone: STEPControl_Reader ReadFile + TransferRoots + OneShape
 //   FirstWalk/holes:N every face's geometry and edges and every edge's geometry and faces of a
 //                     freshly imported body, as the hole analysis walks it
