@@ -205,10 +205,9 @@ int run_save(const CliContext& context, const SaveRequest& request) {
   return saved ? EXIT_OK : EXIT_ADDIN_ERROR;
 }
 
-// Asks the person at the terminal; anything but y or yes is No.
-DialogResults ask_on_terminal(const std::string& name) {
-  std::cerr << "Delete your version of '" << name
-            << "'? (a built-in material is reset to its built-in data) [y/N] " << std::flush;
+// Puts the add-in's own question to the person at the terminal; anything but y or yes is No.
+std::optional<DialogResults> ask_on_terminal(const host::sim::MessageBoxRecord& question) {
+  std::cerr << question.title << ": " << question.text << " [y/N] " << std::flush;
   std::string answer;
   std::getline(std::cin, answer);
   answer = trimmed(answer);
@@ -234,12 +233,19 @@ int run_delete(const CliContext& context, const std::string& name, bool yes) {
                  "reset\n";
     return EXIT_USAGE;
   }
-  const DialogResults answer = yes                         ? DialogResults::DialogYes
-                               : isatty(STDIN_FILENO) != 0 ? ask_on_terminal(name)
-                                                           : DialogResults::DialogNo;
-  driver.answerNextMessageBox(answer);
+  if (yes) {
+    driver.answerNextMessageBox(DialogResults::DialogYes);
+  } else if (isatty(STDIN_FILENO) != 0) {
+    driver.answerQuestionsWith(ask_on_terminal);
+  } else {
+    driver.answerNextMessageBox(DialogResults::DialogNo);
+  }
+  const std::size_t boxes_before = driver.messageBoxes().size();
   driver.pressInput(DELETE_BUTTON);
-  if (answer == DialogResults::DialogNo) {
+  const auto& boxes = driver.messageBoxes();
+  const bool answered_no =
+      boxes.size() > boxes_before && boxes[boxes_before].answer == DialogResults::DialogNo;
+  if (answered_no) {
     std::cerr << "vantor: nothing deleted (the confirmation was answered No; --yes answers Yes)\n";
     return EXIT_OK;
   }

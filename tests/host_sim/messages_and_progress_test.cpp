@@ -2,6 +2,7 @@
 // record of everything a person saw.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,24 @@ TEST_F(MessagesTest, RecordsTextTitleAndButtons) {
   EXPECT_EQ(boxes[2].buttons, MessageBoxButtonTypes::YesNoButtonType);
   EXPECT_EQ(boxes[2].answer, DialogResults::DialogYes);
   EXPECT_EQ(driver.messageTexts(), (std::vector<std::string>{"Plain", "Titled", "Sure?"}));
+}
+
+TEST_F(MessagesTest, AnAnswererSeesTheOpenQuestionWhenNothingIsQueued) {
+  std::vector<std::string> asked;
+  driver.answerQuestionsWith([&](const MessageBoxRecord& question) {
+    asked.push_back(question.title + ": " + question.text);
+    return std::optional<DialogResults>(DialogResults::DialogYes);
+  });
+
+  driver.answerNextMessageBox(DialogResults::DialogNo);
+  EXPECT_EQ(ui()->messageBox("Queued first?", "Q1", MessageBoxButtonTypes::YesNoButtonType),
+            DialogResults::DialogNo);
+  EXPECT_EQ(ui()->messageBox("Then asked?", "Q2", MessageBoxButtonTypes::YesNoButtonType),
+            DialogResults::DialogYes);
+  ui()->messageBox("Only information.");
+
+  EXPECT_EQ(asked, std::vector<std::string>{"Q2: Then asked?"});
+  EXPECT_TRUE(driver.hostNotes().empty());
 }
 
 TEST_F(MessagesTest, TranscriptKeepsBoxesConsoleAndProgressInOrder) {

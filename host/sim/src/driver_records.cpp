@@ -8,6 +8,10 @@ void Driver::answerNextMessageBox(core::DialogResults answer) {
   state_->answers.push_back(answer);
 }
 
+void Driver::answerQuestionsWith(QuestionAnswerer answerer) {
+  state_->questionAnswerer = std::move(answerer);
+}
+
 std::size_t Driver::pendingAnswers() const {
   return state_->answers.size();
 }

@@ -28,6 +28,8 @@ struct HostState {
 
   // Answers the driver queued for question boxes, oldest first.
   std::deque<core::DialogResults> answers;
+  // Asked when a question box finds the queue empty.
+  Driver::QuestionAnswerer questionAnswerer;
   // Set by `cancelProgressAfter`; taken by the next progress dialog that is shown.
   std::optional<int> cancelNextProgressAfter;
 

@@ -52,6 +52,12 @@ core::DialogResults SimUserInterface::showMessageBox(const std::string& text,
   box.title = title.value_or("default");
   box.buttons = buttons;
   box.icon = icon;
+  if (state->answers.empty() && state->questionAnswerer &&
+      buttons != core::MessageBoxButtonTypes::OKButtonType) {
+    if (const auto answer = state->questionAnswerer(box)) {
+      state->answers.push_back(*answer);
+    }
+  }
   box.answer = answerMessageBox(buttons, text, state->answers, state->notes);
   state->recorder.messageBox(box);
   return box.answer;

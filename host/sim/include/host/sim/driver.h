@@ -90,6 +90,12 @@ class Driver {
   // choice, and a note is recorded in `hostNotes()`.
   void answerNextMessageBox(core::DialogResults answer);
   std::size_t pendingAnswers() const;
+  // Asked for a question box when no answer is queued, while the box is open (the box's
+  // text, title and buttons are filled in; its answer is not). Returning nothing falls back to
+  // the safe answer above. Lets a program put the add-in's own question to a person.
+  using QuestionAnswerer =
+      std::function<std::optional<core::DialogResults>(const MessageBoxRecord& question)>;
+  void answerQuestionsWith(QuestionAnswerer answerer);
   // The next progress dialog shown reports `wasCancelled` once `updates` progress values
   // have been set on it (0: at once), as if the person pressed its Cancel then.
   void cancelProgressAfter(int updates);
