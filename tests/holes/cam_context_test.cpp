@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +32,11 @@ struct MissingCase {
   std::function<void(SimHost&)> arrange;
   const char* message;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const MissingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CamContextMissing : public ::testing::TestWithParam<MissingCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "vantor/material_ui/fn_tiers_text.h"
@@ -23,6 +25,11 @@ struct FormatCase {
   Json tiers;
   std::string text;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class FormatTiers : public testing::TestWithParam<FormatCase> {};
 
@@ -64,6 +71,11 @@ struct ParseCase {
   FnTiers tiers;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ParseTiers : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTiers, ReadsSortedPairs) {
@@ -96,6 +108,11 @@ struct RefusedCase {
   std::string text;
   std::string failure;  // the part between the heading and the example
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RefuseTiers : public testing::TestWithParam<RefusedCase> {};
 
@@ -152,6 +169,11 @@ struct RealCase {
   std::string text;
   double value;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RealCase& c, std::ostream* os) {
+  *os << '\'' << c.text << '\'';
+}
 
 class ReadReal : public testing::TestWithParam<RealCase> {};
 

@@ -2,6 +2,8 @@
 // exactly as the hole analysis reads them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -113,6 +115,11 @@ struct HoleCase {
   // Expected cylindrical segments at (3, 4) cm: diameter (cm), lowest and highest z (cm).
   std::vector<std::array<double, 3>> segments;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const HoleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HoleSegments : public testing::TestWithParam<HoleCase> {};
 

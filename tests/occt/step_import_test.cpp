@@ -2,6 +2,8 @@
 // that are missing, not STEP or broken.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -249,6 +251,11 @@ struct BadFile {
   const char* name;
   std::function<void(const TempFolder&, const std::filesystem::path&)> make;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadStepFile : public testing::TestWithParam<BadFile> {};
 

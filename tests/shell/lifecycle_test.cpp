@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "addin_host_fixture.h"
@@ -158,6 +160,11 @@ struct FailureCase {
   bool duringStop;
   const char* heading;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.failingCall;
+}
 
 class LifecycleFailureTest : public LifecycleTest,
                              public ::testing::WithParamInterface<FailureCase> {};
