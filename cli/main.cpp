@@ -6,11 +6,9 @@
 #include <iostream>
 
 #include "cli_context.h"
+#include "materials_command.h"
 #include "search_command.h"
 #include "user_environment.h"
-#ifdef VANTOR_CLI_HAS_MATERIALS
-#include "materials_command.h"
-#endif
 
 namespace {
 
@@ -47,9 +45,7 @@ int main(int argc, char** argv) {
 
   vantor::cli::add_search_command(app, context);
   vantor::cli::add_demo_command(app, context);
-#ifdef VANTOR_CLI_HAS_MATERIALS
   vantor::cli::add_materials_command(app, context);
-#endif
   for (CLI::App* subcommand : app.get_subcommands({})) {
     subcommand->footer(appdata_help());
   }
