@@ -2,15 +2,28 @@
 // every face's surface type and every edge's curve type through the same host API. The ratio
 // of the two shows what the analysis adds to merely touching the model.
 //
-// "Fresh" runs wrap the solid in a new host body each iteration, so both passes pay for the
-// host building its faces, edges and their geometry on first request, as on a newly opened
-// document. "Warm" runs reuse one body whose faces and geometry the host has already built.
+// Each iteration runs both passes one after the other, so that the ratio compares runs made
+// under the same machine load. The reported time is the analysis's (manual timing); the
+// counters give both passes per iteration and their ratio:
+//   bare_ms      the bare pass
+//   analysis_ms  the hole analysis
+//   ratio        analysis_ms / bare_ms
+//
+// "fresh" wraps the solid in a new host body for each pass, so both pay for the host building
+// its faces, edges and their geometry on first request, as on a newly opened document.
+// "warm" reuses one body whose faces and geometry the host has already built.
+//
+// Each plate is built (one boolean) and checked once, the first time a benchmark asks for it,
+// so a filtered run only builds the plates it measures.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "host/api/adsk.h"
 #include "host/occt/brep.h"
@@ -22,33 +35,10 @@ namespace {
 
 using host::core::Ptr;
 using host::fusion::BRepBody;
+using Clock = std::chrono::steady_clock;
 
 constexpr double kPitchMm = 12.0;
 constexpr int kColumns = 100;
-
-// A plate with `holes` holes on a 12 mm grid: three through holes in four, every fourth a
-// counterbore, so that both record kinds and the segment walk are exercised.
-const TopoDS_Shape& plate_with_holes(int holes) {
-  static std::map<int, TopoDS_Shape> made;
-  auto found = made.find(holes);
-  if (found != made.end()) {
-    return found->second;
-  }
-  const int columns = holes < kColumns ? holes : kColumns;
-  const int rows = (holes + columns - 1) / columns;
-  host::occt::PartBuilder part;
-  part.plate(kPitchMm * columns, kPitchMm * rows, 10);
-  for (int i = 0; i < holes; ++i) {
-    const double x = kPitchMm * (i % columns + 0.5);
-    const double y = kPitchMm * (i / columns + 0.5);
-    if (i % 4 == 3) {
-      part.counterbore(x, y, 10, 4, 6.6);
-    } else {
-      part.throughHole(x, y, 5.035);
-    }
-  }
-  return made.emplace(holes, host::occt::shapeOf(part.body("Plate"))).first->second;
-}
 
 host::sim::SimHost& host_for_messages() {
   static host::sim::SimHost host;
@@ -77,51 +67,127 @@ std::size_t analysis(const Ptr<BRepBody>& body) {
   return records ? records->size() : 0;
 }
 
-template <std::size_t (*Pass)(const Ptr<BRepBody>&)>
-void fresh(benchmark::State& state) {
-  const int holes = static_cast<int>(state.range(0));
-  const TopoDS_Shape& shape = plate_with_holes(holes);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Pass(host::occt::makeBody(shape, "Plate")));
+// A plate with `holes` holes on a 12 mm grid: three through holes in four, every fourth a
+// counterbore, so that both record kinds and the segment walk are exercised. Throws when the
+// analysis does not find every hole, as a benchmark of a wrong answer measures nothing.
+const TopoDS_Shape& plate_with_holes(int holes) {
+  static std::map<int, TopoDS_Shape> made;
+  if (const auto found = made.find(holes); found != made.end()) {
+    return found->second;
   }
-  state.SetComplexityN(holes);
-  state.counters["holes"] = holes;
-}
-
-template <std::size_t (*Pass)(const Ptr<BRepBody>&)>
-void warm(benchmark::State& state) {
-  const int holes = static_cast<int>(state.range(0));
-  const Ptr<BRepBody> body = host::occt::makeBody(plate_with_holes(holes), "Plate");
-  Pass(body);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Pass(body));
-  }
-  state.SetComplexityN(holes);
-  state.counters["holes"] = holes;
-}
-
-void check_found_every_hole() {
-  for (const int holes : {100, 1000, 5000}) {
-    const auto found = analysis(host::occt::makeBody(plate_with_holes(holes), "Plate"));
-    if (found != static_cast<std::size_t>(holes)) {
-      throw std::runtime_error("The analysis found " + std::to_string(found) + " of " +
-                               std::to_string(holes) + " holes");
+  std::cerr << "building the plate with " << holes << " holes..." << std::endl;
+  const int columns = holes < kColumns ? holes : kColumns;
+  const int rows = (holes + columns - 1) / columns;
+  host::occt::PartBuilder part;
+  part.plate(kPitchMm * columns, kPitchMm * rows, 10);
+  for (int i = 0; i < holes; ++i) {
+    const double x = kPitchMm * (i % columns + 0.5);
+    const double y = kPitchMm * (i / columns + 0.5);
+    if (i % 4 == 3) {
+      part.counterbore(x, y, 10, 4, 6.6);
+    } else {
+      part.throughHole(x, y, 5.035);
     }
   }
+  const TopoDS_Shape shape = host::occt::shapeOf(part.body("Plate"));
+  const std::size_t found = analysis(host::occt::makeBody(shape, "Plate"));
+  if (found != static_cast<std::size_t>(holes)) {
+    throw std::runtime_error("The analysis found " + std::to_string(found) + " of " +
+                             std::to_string(holes) + " holes");
+  }
+  return made.emplace(holes, shape).first->second;
 }
 
-#define HOLE_COUNTS Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity()
+// Seconds `pass` takes on the body `make_body` gives, the body's making and release included
+// (a fresh body builds its faces and edges inside the pass and frees them after).
+template <class MakeBody>
+double seconds_of(std::size_t (*pass)(const Ptr<BRepBody>&), MakeBody&& make_body) {
+  const auto start = Clock::now();
+  {
+    const Ptr<BRepBody> body = make_body();
+    benchmark::DoNotOptimize(pass(body));
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-BENCHMARK(fresh<bare_pass>)->Name("BarePass/fresh")->HOLE_COUNTS;
-BENCHMARK(fresh<analysis>)->Name("Analysis/fresh")->HOLE_COUNTS;
-BENCHMARK(warm<bare_pass>)->Name("BarePass/warm")->HOLE_COUNTS;
-BENCHMARK(warm<analysis>)->Name("Analysis/warm")->HOLE_COUNTS;
+void report(benchmark::State& state, int holes, double bare_seconds, double analysis_seconds) {
+  using benchmark::Counter;
+  state.counters["holes"] = holes;
+  state.counters["bare_ms"] = Counter(bare_seconds * 1e3, Counter::kAvgIterations);
+  state.counters["analysis_ms"] = Counter(analysis_seconds * 1e3, Counter::kAvgIterations);
+  state.counters["ratio"] = bare_seconds > 0.0 ? analysis_seconds / bare_seconds : 0.0;
+  state.SetComplexityN(holes);
+}
+
+// The plate for this run, or null after marking the run failed.
+const TopoDS_Shape* plate_for(benchmark::State& state, int holes) {
+  try {
+    return &plate_with_holes(holes);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return nullptr;
+  }
+}
+
+void fresh(benchmark::State& state) {
+  const int holes = static_cast<int>(state.range(0));
+  const TopoDS_Shape* plate = plate_for(state, holes);
+  if (!plate) {
+    return;
+  }
+  const TopoDS_Shape& shape = *plate;
+  const auto new_body = [&shape] { return host::occt::makeBody(shape, "Plate"); };
+  double bare_seconds = 0.0;
+  double analysis_seconds = 0.0;
+  for (auto _ : state) {
+    bare_seconds += seconds_of(bare_pass, new_body);
+    const double seconds = seconds_of(analysis, new_body);
+    analysis_seconds += seconds;
+    state.SetIterationTime(seconds);
+  }
+  report(state, holes, bare_seconds, analysis_seconds);
+}
+
+void warm(benchmark::State& state) {
+  const int holes = static_cast<int>(state.range(0));
+  const TopoDS_Shape* plate = plate_for(state, holes);
+  if (!plate) {
+    return;
+  }
+  const Ptr<BRepBody> body = host::occt::makeBody(*plate, "Plate");
+  // Builds the faces, edges, their adjacency, geometry and evaluators once.
+  bare_pass(body);
+  analysis(body);
+  const auto same_body = [&body] { return body; };
+  double bare_seconds = 0.0;
+  double analysis_seconds = 0.0;
+  for (auto _ : state) {
+    bare_seconds += seconds_of(bare_pass, same_body);
+    const double seconds = seconds_of(analysis, same_body);
+    analysis_seconds += seconds;
+    state.SetIterationTime(seconds);
+  }
+  report(state, holes, bare_seconds, analysis_seconds);
+}
+
+#define HOLE_COUNTS                   \
+  Arg(100)                            \
+      ->Arg(1000)                     \
+      ->Arg(5000)                     \
+      ->UseManualTime()               \
+      ->Unit(benchmark::kMillisecond) \
+      ->Complexity(benchmark::oN)
+
+BENCHMARK(warm)->Name("HoleAnalysis/warm")->HOLE_COUNTS;
+BENCHMARK(fresh)->Name("HoleAnalysis/fresh")->HOLE_COUNTS;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  check_found_every_hole();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -184,7 +184,7 @@ class ValueCommandInput : public CommandInput {
   const std::string& unitType() const { return unitType_; }
   double value() const { return value_; }
   void value(double newValue);
-  // The text shown in the field: the number followed by the unit, e.g. "175.0 m/min".
+  // The text shown in the field: the number followed by the unit, e.g. "175 m/min".
   std::string expression() const;
 
  private:
