@@ -2,7 +2,6 @@
 
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
@@ -14,20 +13,15 @@ namespace host::occt {
 
 FaceEvaluator::FaceEvaluator(const TopoDS_Face& face)
     // BRep_Tool::Surface applies the face's placement, so normals come out in body space.
-    : surface_(BRep_Tool::Surface(face)), reversed_(face.Orientation() == TopAbs_REVERSED) {}
+    : surface_(BRep_Tool::Surface(face)),
+      closedForm_(ClosedFormNormal::of(surface_)),
+      sense_(face.Orientation() == TopAbs_REVERSED ? -1.0 : 1.0) {}
 
 FaceEvaluator::~FaceEvaluator() = default;
 
-bool FaceEvaluator::surfaceNormalNear(const gp_Pnt& point, gp_Dir& normal) const {
+bool FaceEvaluator::projectedNormal(const gp_Pnt& point, gp_Dir& normal) const {
   if (surface_.IsNull()) {
     return false;
-  }
-  const GeomAdaptor_Surface adaptor(surface_);
-  if (adaptor.GetType() == GeomAbs_Plane) {
-    // A plane has one normal everywhere; no projection needed.
-    const gp_Ax3 frame = adaptor.Plane().Position();
-    normal = frame.XDirection().Crossed(frame.YDirection());
-    return true;
   }
   GeomAPI_ProjectPointOnSurf projection(point, surface_);
   if (!projection.IsDone() || projection.NbPoints() == 0) {
@@ -46,16 +40,23 @@ bool FaceEvaluator::surfaceNormalNear(const gp_Pnt& point, gp_Dir& normal) const
 
 bool FaceEvaluator::getNormalAtPoint(const core::Point3D& point, core::Vector3D& normal) const {
   core::hostCall("SurfaceEvaluator.getNormalAtPoint");
+  if (closedForm_) {
+    if (const std::optional<gp_XYZ> direction =
+            closedForm_->at(gp_XYZ(point.x(), point.y(), point.z()))) {
+      normal = {sense_ * direction->X(), sense_ * direction->Y(), sense_ * direction->Z()};
+      return true;
+    }
+  }
   gp_Dir direction;
   try {
-    if (!surfaceNormalNear(toOcct(point), direction)) {
+    if (!projectedNormal(toOcct(point), direction)) {
       return false;
     }
   } catch (const Standard_Failure&) {
     // A degenerate spot (a cone's apex, a pole) has no normal: the host answers "no success".
     return false;
   }
-  if (reversed_) {
+  if (sense_ < 0.0) {
     direction.Reverse();
   }
   normal = toVector(direction);
