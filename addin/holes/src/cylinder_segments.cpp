@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory_resource>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "host/api/core/curves.h"
@@ -60,20 +62,46 @@ std::size_t CentreKeyHash::operator()(const CentreKey& key) const {
   return x_hash ^ (y_hash + 0x9e3779b97f4a7c15ULL + (x_hash << 6) + (x_hash >> 2));
 }
 
-void SegmentGroups::add(const CentreKey& key, CylinderSegment segment) {
-  const auto [found, inserted] = index_by_key_.try_emplace(key, groups_.size());
-  if (inserted) {
-    groups_.emplace_back();
+SegmentGroups SegmentGroups::by_centre(std::vector<CylinderSegment> segments,
+                                       const std::vector<CentreKey>& keys) {
+  // The index lives only while grouping; its nodes come from one arena, freed at once.
+  std::pmr::monotonic_buffer_resource arena;
+  std::pmr::unordered_map<CentreKey, std::size_t, CentreKeyHash> index_by_key(&arena);
+  index_by_key.reserve(segments.size());
+  std::vector<std::size_t> group_of(segments.size());
+  std::vector<std::size_t> sizes;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const auto [found, inserted] = index_by_key.try_emplace(keys[i], sizes.size());
+    if (inserted) {
+      sizes.push_back(0);
+    }
+    group_of[i] = found->second;
+    ++sizes[found->second];
   }
-  groups_[found->second].push_back(std::move(segment));
+
+  SegmentGroups groups;
+  groups.starts_.reserve(sizes.size() + 1);
+  for (const std::size_t size : sizes) {
+    groups.starts_.push_back(groups.starts_.back() + size);
+  }
+  std::vector<std::size_t> next(groups.starts_.begin(), groups.starts_.end() - 1);
+  groups.segments_.resize(segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    groups.segments_[next[group_of[i]]++] = std::move(segments[i]);
+  }
+  return groups;
 }
 
 SegmentGroups collect_cylinder_segments(const std::vector<Ptr<host::fusion::BRepBody>>& bodies,
                                         const host::core::Vector3D& setup_z_axis,
                                         const host::core::Matrix3D& modelToWcsTransform) {
-  SegmentGroups groups;
+  std::vector<CylinderSegment> segments;
+  std::vector<CentreKey> keys;
   for (const Ptr<host::fusion::BRepBody>& body : bodies) {
-    for (const Ptr<host::fusion::BRepFace>& face : body->faces()) {
+    const host::fusion::BRepFaces faces = body->faces();
+    segments.reserve(segments.size() + faces.count());
+    keys.reserve(keys.size() + faces.count());
+    for (const Ptr<host::fusion::BRepFace>& face : faces) {
       const Ptr<host::core::Surface> geom = face->geometry();
       if (geom->surfaceType() != host::core::SurfaceTypes::CylinderSurfaceType) {
         continue;
@@ -97,12 +125,12 @@ SegmentGroups collect_cylinder_segments(const std::vector<Ptr<host::fusion::BRep
       }
       host::core::Point3D centre = circle->center().copy();
       centre.transformBy(modelToWcsTransform);
-      groups.add({round_decimals(centre.x(), kCentreDecimals),
-                  round_decimals(centre.y(), kCentreDecimals)},
-                 {face, centre.z()});
+      keys.push_back({round_decimals(centre.x(), kCentreDecimals),
+                      round_decimals(centre.y(), kCentreDecimals)});
+      segments.push_back({face, centre.z()});
     }
   }
-  return groups;
+  return SegmentGroups::by_centre(std::move(segments), keys);
 }
 
 }  // namespace vantor::holes_detail

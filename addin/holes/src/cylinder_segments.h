@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "host/api/core/matrix3d.h"
@@ -27,16 +27,25 @@ struct CentreKeyHash {
   std::size_t operator()(const CentreKey& key) const;
 };
 
-// Segments grouped by centre, groups in the order of their first segment. Hashing keeps the
-// grouping linear in the number of faces; the vector keeps the order.
+// Segments grouped by centre, groups in the order of their first segment, each group's
+// segments in the order their faces were met. All segments sit in one array, group after
+// group, so that grouping thousands of holes makes a handful of allocations.
 class SegmentGroups {
  public:
-  void add(const CentreKey& key, CylinderSegment segment);
-  std::vector<std::vector<CylinderSegment>>& groups() { return groups_; }
+  // Groups `segments` by their centres (`keys[i]` is the centre of `segments[i]`). Hashing
+  // keeps the grouping linear in the number of segments.
+  static SegmentGroups by_centre(std::vector<CylinderSegment> segments,
+                                 const std::vector<CentreKey>& keys);
+
+  std::size_t count() const { return starts_.size() - 1; }
+  std::span<CylinderSegment> group(std::size_t index) {
+    return {segments_.data() + starts_[index], segments_.data() + starts_[index + 1]};
+  }
 
  private:
-  std::unordered_map<CentreKey, std::size_t, CentreKeyHash> index_by_key_;
-  std::vector<std::vector<CylinderSegment>> groups_;
+  std::vector<CylinderSegment> segments_;
+  // Group i is segments_[starts_[i], starts_[i + 1]).
+  std::vector<std::size_t> starts_{0};
 };
 
 // The faces of `bodies` that can belong to a hole drilled along the setup's Z axis (either

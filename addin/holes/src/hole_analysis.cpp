@@ -19,8 +19,9 @@ std::optional<std::vector<HoleRecord>> _helper_analyze_all_holes(
         holes_detail::collect_cylinder_segments(bodies, setup_z_axis, modelToWcsTransform);
 
     std::vector<HoleRecord> records;
-    for (auto& segments : groups.groups()) {
-      if (auto record = holes_detail::build_hole_record(segments, setup_z_axis)) {
+    records.reserve(groups.count());
+    for (std::size_t group = 0; group < groups.count(); ++group) {
+      if (auto record = holes_detail::build_hole_record(groups.group(group), setup_z_axis)) {
         records.push_back(std::move(*record));
       }
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "hole_opening.h"
 #include "host/api/core/surfaces.h"
@@ -40,8 +41,10 @@ double rounded_diameter_cm(const host::fusion::BRepFace& face) {
 
 // Walks down from the top. A segment wider than the one above ends the hole (what lies below
 // is another feature); a diameter already kept is the same bore split into several faces.
-KeptSegments keep_segments_until_widening(const std::vector<CylinderSegment>& sorted_segments) {
+KeptSegments keep_segments_until_widening(std::span<const CylinderSegment> sorted_segments) {
   KeptSegments kept;
+  kept.faces.reserve(sorted_segments.size());
+  kept.diameters_cm.reserve(sorted_segments.size());
   double previous_diameter = std::numeric_limits<double>::infinity();
   for (const CylinderSegment& segment : sorted_segments) {
     const double current_diameter = rounded_diameter_cm(*segment.face);
@@ -62,13 +65,32 @@ KeptSegments keep_segments_until_widening(const std::vector<CylinderSegment>& so
   return kept;
 }
 
+// Highest first; segments of equal height keep their order. A hole has a few segments, which
+// an insertion sort orders without the buffer std::stable_sort allocates.
+void sort_top_down(std::span<CylinderSegment> segments) {
+  const auto higher = [](const CylinderSegment& upper, const CylinderSegment& lower) {
+    return upper.z > lower.z;
+  };
+  constexpr std::size_t kFewSegments = 16;
+  if (segments.size() > kFewSegments) {
+    std::stable_sort(segments.begin(), segments.end(), higher);
+    return;
+  }
+  for (std::size_t i = 1; i < segments.size(); ++i) {
+    CylinderSegment moving = std::move(segments[i]);
+    std::size_t j = i;
+    for (; j > 0 && higher(moving, segments[j - 1]); --j) {
+      segments[j] = std::move(segments[j - 1]);
+    }
+    segments[j] = std::move(moving);
+  }
+}
+
 }  // namespace
 
-std::optional<HoleRecord> build_hole_record(std::vector<CylinderSegment>& segments,
+std::optional<HoleRecord> build_hole_record(std::span<CylinderSegment> segments,
                                             const host::core::Vector3D& setup_z_axis) {
-  std::stable_sort(
-      segments.begin(), segments.end(),
-      [](const CylinderSegment& upper, const CylinderSegment& lower) { return upper.z > lower.z; });
+  sort_top_down(segments);
   if (segments.empty() || !opens_upward(*segments.front().face, setup_z_axis)) {
     return std::nullopt;
   }
