@@ -8,6 +8,7 @@
 //   bare_ms      the bare pass
 //   analysis_ms  the hole analysis
 //   ratio        analysis_ms / bare_ms
+//   bare_allocs, analysis_allocs   heap allocations (operator new) each pass makes
 //
 // "fresh" wraps the solid in a new host body for each pass, so both pay for the host building
 // its faces, edges and their geometry on first request, as on a newly opened document.
@@ -19,9 +20,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +33,35 @@
 #include "host/occt/part_builder.h"
 #include "host/sim/sim_host.h"
 #include "vantor/holes/hole_analysis.h"
+
+namespace {
+
+// Heap allocations made through operator new on this thread, so that the runs can report how
+// many each pass makes: on a heap holding a large model their number weighs as much as the
+// work itself. (OpenCASCADE allocates with malloc directly and is not counted.)
+thread_local std::size_t allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+
+// GCC cannot see that the replaced operator new above is where these pointers come from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t /*size*/) noexcept {
+  std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -98,24 +130,49 @@ const TopoDS_Shape& plate_with_holes(int holes) {
   return made.emplace(holes, shape).first->second;
 }
 
-// Seconds `pass` takes on the body `make_body` gives, the body's making and release included
-// (a fresh body builds its faces and edges inside the pass and frees them after).
+struct PassCost {
+  double seconds = 0.0;
+  std::size_t allocations = 0;
+};
+
+// What `pass` costs on the body `make_body` gives, the body's making and release included (a
+// fresh body builds its faces and edges inside the pass and frees them after).
 template <class MakeBody>
-double seconds_of(std::size_t (*pass)(const Ptr<BRepBody>&), MakeBody&& make_body) {
+PassCost cost_of(std::size_t (*pass)(const Ptr<BRepBody>&), MakeBody&& make_body) {
+  const std::size_t allocations_before = allocations;
   const auto start = Clock::now();
   {
     const Ptr<BRepBody> body = make_body();
     benchmark::DoNotOptimize(pass(body));
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          allocations - allocations_before};
 }
 
-void report(benchmark::State& state, int holes, double bare_seconds, double analysis_seconds) {
+// Both passes' costs over the iterations run so far.
+struct Totals {
+  PassCost bare;
+  PassCost analysis;
+
+  void add(const PassCost& bare_cost, const PassCost& analysis_cost) {
+    bare.seconds += bare_cost.seconds;
+    bare.allocations += bare_cost.allocations;
+    analysis.seconds += analysis_cost.seconds;
+    analysis.allocations += analysis_cost.allocations;
+  }
+};
+
+void report(benchmark::State& state, int holes, const Totals& totals) {
   using benchmark::Counter;
   state.counters["holes"] = holes;
-  state.counters["bare_ms"] = Counter(bare_seconds * 1e3, Counter::kAvgIterations);
-  state.counters["analysis_ms"] = Counter(analysis_seconds * 1e3, Counter::kAvgIterations);
-  state.counters["ratio"] = bare_seconds > 0.0 ? analysis_seconds / bare_seconds : 0.0;
+  state.counters["bare_ms"] = Counter(totals.bare.seconds * 1e3, Counter::kAvgIterations);
+  state.counters["analysis_ms"] = Counter(totals.analysis.seconds * 1e3, Counter::kAvgIterations);
+  state.counters["ratio"] =
+      totals.bare.seconds > 0.0 ? totals.analysis.seconds / totals.bare.seconds : 0.0;
+  state.counters["bare_allocs"] =
+      Counter(static_cast<double>(totals.bare.allocations), Counter::kAvgIterations);
+  state.counters["analysis_allocs"] =
+      Counter(static_cast<double>(totals.analysis.allocations), Counter::kAvgIterations);
   state.SetComplexityN(holes);
 }
 
@@ -137,15 +194,14 @@ void fresh(benchmark::State& state) {
   }
   const TopoDS_Shape& shape = *plate;
   const auto new_body = [&shape] { return host::occt::makeBody(shape, "Plate"); };
-  double bare_seconds = 0.0;
-  double analysis_seconds = 0.0;
+  Totals totals;
   for (auto _ : state) {
-    bare_seconds += seconds_of(bare_pass, new_body);
-    const double seconds = seconds_of(analysis, new_body);
-    analysis_seconds += seconds;
-    state.SetIterationTime(seconds);
+    const PassCost bare = cost_of(bare_pass, new_body);
+    const PassCost analysed = cost_of(analysis, new_body);
+    totals.add(bare, analysed);
+    state.SetIterationTime(analysed.seconds);
   }
-  report(state, holes, bare_seconds, analysis_seconds);
+  report(state, holes, totals);
 }
 
 void warm(benchmark::State& state) {
@@ -159,15 +215,14 @@ void warm(benchmark::State& state) {
   bare_pass(body);
   analysis(body);
   const auto same_body = [&body] { return body; };
-  double bare_seconds = 0.0;
-  double analysis_seconds = 0.0;
+  Totals totals;
   for (auto _ : state) {
-    bare_seconds += seconds_of(bare_pass, same_body);
-    const double seconds = seconds_of(analysis, same_body);
-    analysis_seconds += seconds;
-    state.SetIterationTime(seconds);
+    const PassCost bare = cost_of(bare_pass, same_body);
+    const PassCost analysed = cost_of(analysis, same_body);
+    totals.add(bare, analysed);
+    state.SetIterationTime(analysed.seconds);
   }
-  report(state, holes, bare_seconds, analysis_seconds);
+  report(state, holes, totals);
 }
 
 #define HOLE_COUNTS                   \
