@@ -90,6 +90,31 @@ TEST(BRepTopology, BodyIsFreedWithItsLastHandleAndItsFacesThenSaySo) {
   EXPECT_THROW(edge->faces(), HostError);
 }
 
+TEST(BRepTopology, GeometryAndEvaluatorsOutliveTheirBodyFacesAndEdges) {
+  // A body's objects share its memory; whatever the caller still holds keeps that memory, in
+  // whichever order the body and the other objects go.
+  Ptr<BRepBody> body = drilledPlate("Plate");
+  const std::vector<Ptr<BRepFace>> walls =
+      facesOfType(body, host::core::SurfaceTypes::CylinderSurfaceType);
+  ASSERT_FALSE(walls.empty());
+  Ptr<BRepFace> wall = walls.front();
+  const auto cylinder = host::core::Cylinder::cast(wall->geometry());
+  const Ptr<host::core::SurfaceEvaluator> evaluator = wall->evaluator();
+  Ptr<BRepEdge> rim = highestRim(wall);
+  const Ptr<host::core::Curve3D> curve = rim->geometry();
+  const host::core::Point3D onRim = rim->pointOnEdge();
+  body.reset();
+  wall.reset();
+  rim.reset();
+
+  ASSERT_NE(cylinder, nullptr);
+  EXPECT_NEAR(cylinder->radius(), 0.3, 1e-9);
+  EXPECT_EQ(curve->curveType(), host::core::Curve3DTypes::Circle3DCurveType);
+  host::core::Vector3D normal;
+  ASSERT_TRUE(evaluator->getNormalAtPoint(onRim, normal));
+  EXPECT_NEAR(normal.length(), 1.0, 1e-9);
+}
+
 TEST(BRepTopology, ShapeOfGivesTheGeometryBehindABody) {
   const Ptr<BRepBody> body = drilledPlate("Plate");
   EXPECT_FALSE(host::occt::shapeOf(body).IsNull());

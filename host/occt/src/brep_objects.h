@@ -9,6 +9,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include "body_arena.h"
 #include "host/api/fusion/brep.h"
 
 namespace host::occt {
@@ -20,7 +21,7 @@ class OcctBody;
 class OcctFace final : public fusion::BRepFace {
  public:
   OcctFace(const TopoDS_Face& face, int index, std::string token,
-           std::weak_ptr<const OcctBody> body);
+           std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena);
   ~OcctFace() override;
 
   core::Ptr<core::Surface> geometry() const override;
@@ -38,6 +39,8 @@ class OcctFace final : public fusion::BRepFace {
   int index_;
   std::string token_;
   std::weak_ptr<const OcctBody> body_;
+  // Where the face's geometry and evaluator are made; it outlives the body while the face lives.
+  std::shared_ptr<BodyArena> arena_;
   // Built on first request; the host's objects are used from its one UI thread.
   mutable core::Ptr<core::Surface> geometry_;
   mutable core::Ptr<core::SurfaceEvaluator> evaluator_;
@@ -47,7 +50,7 @@ class OcctFace final : public fusion::BRepFace {
 class OcctEdge final : public fusion::BRepEdge {
  public:
   OcctEdge(const TopoDS_Edge& edge, int index, std::string token,
-           std::weak_ptr<const OcctBody> body);
+           std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena);
   ~OcctEdge() override;
 
   core::Ptr<core::Curve3D> geometry() const override;
@@ -62,6 +65,7 @@ class OcctEdge final : public fusion::BRepEdge {
   int index_;
   std::string token_;
   std::weak_ptr<const OcctBody> body_;
+  std::shared_ptr<BodyArena> arena_;
   mutable core::Ptr<core::Curve3D> geometry_;
   mutable std::optional<core::Point3D> middle_;
 };
@@ -93,6 +97,7 @@ class OcctBody final : public fusion::BRepBody, public std::enable_shared_from_t
   TopoDS_Shape shape_;
   std::string name_;
   std::string tokenPrefix_;
+  std::shared_ptr<BodyArena> arena_;
   mutable std::unique_ptr<Topology> topology_;
   mutable std::unique_ptr<Adjacency> adjacency_;
 };

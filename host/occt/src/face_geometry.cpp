@@ -20,50 +20,52 @@ gp_Dir parametricNormal(const gp_Ax3& position) {
   return position.Direct() ? position.Direction() : position.Direction().Reversed();
 }
 
-core::Ptr<core::Surface> plainSurface(SurfaceTypes type) {
-  return std::make_shared<core::Surface>(type);
+core::Ptr<core::Surface> plainSurface(SurfaceTypes type, const std::shared_ptr<BodyArena>& arena) {
+  return BodyArena::make<core::Surface>(arena, type);
 }
 
 }  // namespace
 
-core::Ptr<core::Surface> surfaceOf(const TopoDS_Face& face) {
+core::Ptr<core::Surface> surfaceOf(const TopoDS_Face& face,
+                                   const std::shared_ptr<BodyArena>& arena) {
   const BRepAdaptor_Surface surface(face, false);
   switch (surface.GetType()) {
     case GeomAbs_Plane: {
       const gp_Pln plane = surface.Plane();
-      return std::make_shared<core::Plane>(toPoint(plane.Location()),
-                                           toVector(parametricNormal(plane.Position())));
+      return BodyArena::make<core::Plane>(arena, toPoint(plane.Location()),
+                                          toVector(parametricNormal(plane.Position())));
     }
     case GeomAbs_Cylinder: {
       const gp_Cylinder cylinder = surface.Cylinder();
-      return std::make_shared<core::Cylinder>(
-          toPoint(cylinder.Location()), toVector(cylinder.Axis().Direction()), cylinder.Radius());
+      return BodyArena::make<core::Cylinder>(arena, toPoint(cylinder.Location()),
+                                             toVector(cylinder.Axis().Direction()),
+                                             cylinder.Radius());
     }
     case GeomAbs_Cone: {
       const gp_Cone cone = surface.Cone();
-      return std::make_shared<core::Cone>(toPoint(cone.Location()),
-                                          toVector(cone.Axis().Direction()), cone.RefRadius(),
-                                          cone.SemiAngle());
+      return BodyArena::make<core::Cone>(arena, toPoint(cone.Location()),
+                                         toVector(cone.Axis().Direction()), cone.RefRadius(),
+                                         cone.SemiAngle());
     }
     case GeomAbs_Sphere: {
       const gp_Sphere sphere = surface.Sphere();
-      return std::make_shared<core::Sphere>(toPoint(sphere.Location()), sphere.Radius());
+      return BodyArena::make<core::Sphere>(arena, toPoint(sphere.Location()), sphere.Radius());
     }
     case GeomAbs_Torus: {
       const gp_Torus torus = surface.Torus();
-      return std::make_shared<core::Torus>(toPoint(torus.Location()),
-                                           toVector(torus.Axis().Direction()), torus.MajorRadius(),
-                                           torus.MinorRadius());
+      return BodyArena::make<core::Torus>(arena, toPoint(torus.Location()),
+                                          toVector(torus.Axis().Direction()), torus.MajorRadius(),
+                                          torus.MinorRadius());
     }
     case GeomAbs_SurfaceOfExtrusion:
       // An extruded ellipse is what the host calls an elliptical cylinder.
       if (surface.BasisCurve()->GetType() == GeomAbs_Ellipse) {
-        return plainSurface(SurfaceTypes::EllipticalCylinderSurfaceType);
+        return plainSurface(SurfaceTypes::EllipticalCylinderSurfaceType, arena);
       }
-      return plainSurface(SurfaceTypes::NurbsSurfaceType);
+      return plainSurface(SurfaceTypes::NurbsSurfaceType, arena);
     default:
       // Free-form, revolved, offset and other surfaces: the host presents them all as NURBS.
-      return plainSurface(SurfaceTypes::NurbsSurfaceType);
+      return plainSurface(SurfaceTypes::NurbsSurfaceType, arena);
   }
 }
 

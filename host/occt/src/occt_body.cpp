@@ -38,7 +38,10 @@ struct OcctBody::Adjacency {
 };
 
 OcctBody::OcctBody(TopoDS_Shape shape, std::string name)
-    : shape_(std::move(shape)), name_(std::move(name)), tokenPrefix_(makeTokenPrefix(name_)) {}
+    : shape_(std::move(shape)),
+      name_(std::move(name)),
+      tokenPrefix_(makeTokenPrefix(name_)),
+      arena_(std::make_shared<BodyArena>()) {}
 
 OcctBody::~OcctBody() = default;
 
@@ -70,9 +73,9 @@ const OcctBody::Topology& OcctBody::topology() const {
     faces.reserve(static_cast<std::size_t>(topology->faceMap.Extent()));
     for (int i = 1; i <= topology->faceMap.Extent(); ++i) {
       const int index = i - 1;
-      faces.push_back(std::make_shared<OcctFace>(TopoDS::Face(topology->faceMap(i)), index,
-                                                 tokenPrefix_ + "/f" + std::to_string(index),
-                                                 self));
+      faces.push_back(BodyArena::make<OcctFace>(arena_, TopoDS::Face(topology->faceMap(i)), index,
+                                                tokenPrefix_ + "/f" + std::to_string(index), self,
+                                                arena_));
     }
 
     // Degenerated edges (the pole of a sphere, the apex of a cone) have no curve in space and
@@ -87,8 +90,8 @@ const OcctBody::Topology& OcctBody::topology() const {
         continue;
       }
       const int index = topology->edgeMap.Add(edge) - 1;
-      edges.push_back(std::make_shared<OcctEdge>(
-          edge, index, tokenPrefix_ + "/e" + std::to_string(index), self));
+      edges.push_back(BodyArena::make<OcctEdge>(
+          arena_, edge, index, tokenPrefix_ + "/e" + std::to_string(index), self, arena_));
     }
 
     topology->faces = fusion::BRepFaces(std::move(faces));

@@ -9,15 +9,19 @@
 namespace host::occt {
 
 OcctEdge::OcctEdge(const TopoDS_Edge& edge, int index, std::string token,
-                   std::weak_ptr<const OcctBody> body)
-    : edge_(edge), index_(index), token_(std::move(token)), body_(std::move(body)) {}
+                   std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena)
+    : edge_(edge),
+      index_(index),
+      token_(std::move(token)),
+      body_(std::move(body)),
+      arena_(std::move(arena)) {}
 
 OcctEdge::~OcctEdge() = default;
 
 core::Ptr<core::Curve3D> OcctEdge::geometry() const {
   core::hostCall("BRepEdge.geometry");
   if (!geometry_) {
-    geometry_ = guardOcct("BRepEdge.geometry", [this] { return curveOf(edge_); });
+    geometry_ = guardOcct("BRepEdge.geometry", [this] { return curveOf(edge_, arena_); });
   }
   return geometry_;
 }

@@ -10,8 +10,12 @@
 namespace host::occt {
 
 OcctFace::OcctFace(const TopoDS_Face& face, int index, std::string token,
-                   std::weak_ptr<const OcctBody> body)
-    : face_(face), index_(index), token_(std::move(token)), body_(std::move(body)) {}
+                   std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena)
+    : face_(face),
+      index_(index),
+      token_(std::move(token)),
+      body_(std::move(body)),
+      arena_(std::move(arena)) {}
 
 OcctFace::~OcctFace() = default;
 
@@ -26,7 +30,7 @@ std::shared_ptr<const OcctBody> OcctFace::lockBody(const char* where) const {
 core::Ptr<core::Surface> OcctFace::geometry() const {
   core::hostCall("BRepFace.geometry");
   if (!geometry_) {
-    geometry_ = guardOcct("BRepFace.geometry", [this] { return surfaceOf(face_); });
+    geometry_ = guardOcct("BRepFace.geometry", [this] { return surfaceOf(face_, arena_); });
   }
   return geometry_;
 }
@@ -39,8 +43,8 @@ fusion::BRepEdges OcctFace::edges() const {
 core::Ptr<core::SurfaceEvaluator> OcctFace::evaluator() const {
   core::hostCall("BRepFace.evaluator");
   if (!evaluator_) {
-    evaluator_ =
-        guardOcct("BRepFace.evaluator", [this] { return std::make_shared<FaceEvaluator>(face_); });
+    evaluator_ = guardOcct("BRepFace.evaluator",
+                           [this] { return BodyArena::make<FaceEvaluator>(arena_, face_); });
   }
   return evaluator_;
 }
