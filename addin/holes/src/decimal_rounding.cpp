@@ -1,7 +1,9 @@
 #include "vantor/holes/decimal_rounding.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,12 +17,24 @@ __extension__ typedef unsigned __int128 Wide;
 constexpr int kMaxDecimals = 15;
 constexpr int kMantissaBits = 53;
 
-Wide power_of_ten(int exponent) {
-  Wide result = 1;
-  for (int i = 0; i < exponent; ++i) {
-    result *= 10;
+// 10^0 .. 10^kMaxDecimals; the largest stays below 2^53, so each is also an exact double.
+constexpr std::array<Wide, kMaxDecimals + 1> kPowersOfTen = [] {
+  std::array<Wide, kMaxDecimals + 1> powers{};
+  Wide power = 1;
+  for (Wide& entry : powers) {
+    entry = power;
+    power *= 10;
   }
-  return result;
+  return powers;
+}();
+
+Wide power_of_ten(int exponent) {
+  return kPowersOfTen[static_cast<std::size_t>(exponent)];
+}
+
+// Exact for values up to 2^53; converting through 64 bits spares the 128-bit conversion.
+double exact_double(Wide value) {
+  return static_cast<double>(static_cast<std::uint64_t>(value));
 }
 
 // The correctly rounded double of `scaled` / 10^decimals.
@@ -28,7 +42,7 @@ double unscale(Wide scaled, int decimals) {
   constexpr Wide kExactLimit = Wide{1} << kMantissaBits;
   if (scaled <= kExactLimit) {
     // Both operands are exact doubles, so one IEEE division rounds correctly.
-    return static_cast<double>(scaled) / static_cast<double>(power_of_ten(decimals));
+    return exact_double(scaled) / exact_double(power_of_ten(decimals));
   }
   // Too many digits for an exact double: let the correctly rounding parser place it.
   char digits[64];
