@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "boundary_indices.h"
 #include "brep_objects.h"
 #include "host/api/core/host_call.h"
 #include "occt_guard.h"
@@ -79,17 +79,20 @@ const OcctBody::Topology& OcctBody::topology() const {
     }
 
     // Degenerated edges (the pole of a sphere, the apex of a cone) have no curve in space and
-    // are no edges to the host.
-    TopTools_IndexedMapOfShape allEdges;
-    TopExp::MapShapes(shape_, TopAbs_EDGE, allEdges);
+    // are no edges to the host. The others are numbered in the order the shape's exploration
+    // first meets them.
     std::vector<core::Ptr<fusion::BRepEdge>> edges;
-    edges.reserve(static_cast<std::size_t>(allEdges.Extent()));
-    for (int i = 1; i <= allEdges.Extent(); ++i) {
-      const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
+    edges.reserve(faces.size());
+    for (TopExp_Explorer it(shape_, TopAbs_EDGE); it.More(); it.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
       if (BRep_Tool::Degenerated(edge)) {
         continue;
       }
+      const int known = topology->edgeMap.Extent();
       const int index = topology->edgeMap.Add(edge) - 1;
+      if (index < known) {
+        continue;  // met before, from another face
+      }
       edges.push_back(BodyArena::make<OcctEdge>(
           arena_, edge, index, tokenPrefix_ + "/e" + std::to_string(index), self, arena_));
     }
@@ -107,43 +110,22 @@ const OcctBody::Adjacency& OcctBody::adjacency() const {
   }
   const Topology& topology = this->topology();
   return guardOcct("BRepEdge.faces", [this, &topology]() -> const Adjacency& {
-    const auto faceCount = static_cast<std::size_t>(topology.faceMap.Extent());
-    const auto edgeCount = static_cast<std::size_t>(topology.edgeMap.Extent());
-    std::vector<std::vector<int>> edgeIndicesOfFace(faceCount);
-    std::vector<std::vector<int>> faceIndicesOfEdge(edgeCount);
-
-    // One pass over the faces' boundaries. A seam edge bounds its face twice (once each way)
-    // and is listed once; faces come in body order, so each edge's faces are in a stable order.
-    for (std::size_t face = 0; face < faceCount; ++face) {
-      const TopoDS_Shape& faceShape = topology.faceMap(static_cast<int>(face) + 1);
-      for (TopExp_Explorer it(faceShape, TopAbs_EDGE); it.More(); it.Next()) {
-        const int edge = topology.edgeMap.FindIndex(it.Current()) - 1;
-        if (edge < 0) {
-          continue;  // degenerated
-        }
-        std::vector<int>& edges = edgeIndicesOfFace[face];
-        if (std::find(edges.begin(), edges.end(), edge) == edges.end()) {
-          edges.push_back(edge);
-          faceIndicesOfEdge[static_cast<std::size_t>(edge)].push_back(static_cast<int>(face));
-        }
-      }
-    }
-
+    const BoundaryIndices indices = boundaryIndices(topology.faceMap, topology.edgeMap);
     auto adjacency = std::make_unique<Adjacency>();
-    adjacency->edgesOfFace.reserve(faceCount);
-    for (const std::vector<int>& indices : edgeIndicesOfFace) {
+    adjacency->edgesOfFace.reserve(indices.edgesOfFace.count());
+    for (std::size_t face = 0; face < indices.edgesOfFace.count(); ++face) {
       std::vector<core::Ptr<fusion::BRepEdge>> edges;
-      edges.reserve(indices.size());
-      for (int index : indices) {
+      edges.reserve(indices.edgesOfFace.list(face).size());
+      for (const int index : indices.edgesOfFace.list(face)) {
         edges.push_back(topology.edges.item(static_cast<std::size_t>(index)));
       }
       adjacency->edgesOfFace.emplace_back(std::move(edges));
     }
-    adjacency->facesOfEdge.reserve(edgeCount);
-    for (const std::vector<int>& indices : faceIndicesOfEdge) {
+    adjacency->facesOfEdge.reserve(indices.facesOfEdge.count());
+    for (std::size_t edge = 0; edge < indices.facesOfEdge.count(); ++edge) {
       std::vector<core::Ptr<fusion::BRepFace>> faces;
-      faces.reserve(indices.size());
-      for (int index : indices) {
+      faces.reserve(indices.facesOfEdge.list(edge).size());
+      for (const int index : indices.facesOfEdge.list(edge)) {
         faces.push_back(topology.faces.item(static_cast<std::size_t>(index)));
       }
       adjacency->facesOfEdge.emplace_back(std::move(faces));
