@@ -1,16 +1,13 @@
 #include <atomic>
 #include <utility>
 
-#include <BRep_Tool.hxx>
-#include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
-#include "boundary_indices.h"
 #include "brep_objects.h"
 #include "host/api/core/host_call.h"
 #include "occt_guard.h"
+#include "shape_topology.h"
 
 namespace host::occt {
 
@@ -26,8 +23,7 @@ std::string makeTokenPrefix(const std::string& name) {
 }  // namespace
 
 struct OcctBody::Topology {
-  TopTools_IndexedMapOfShape faceMap;
-  TopTools_IndexedMapOfShape edgeMap;
+  ShapeTopology shape;
   fusion::BRepFaces faces;
   fusion::BRepEdges edges;
 };
@@ -67,34 +63,26 @@ const OcctBody::Topology& OcctBody::topology() const {
   return guardOcct("BRepBody.faces", [this]() -> const Topology& {
     auto topology = std::make_unique<Topology>();
     const std::weak_ptr<const OcctBody> self = weak_from_this();
+    topology->shape = topologyOf(shape_);
+    const TopTools_IndexedMapOfShape& faceMap = topology->shape.faces;
+    const TopTools_IndexedMapOfShape& edgeMap = topology->shape.edges;
 
-    TopExp::MapShapes(shape_, TopAbs_FACE, topology->faceMap);
+    // Faces, then edges, each made one after another so that they lie together in the arena.
     std::vector<core::Ptr<fusion::BRepFace>> faces;
-    faces.reserve(static_cast<std::size_t>(topology->faceMap.Extent()));
-    for (int i = 1; i <= topology->faceMap.Extent(); ++i) {
+    faces.reserve(static_cast<std::size_t>(faceMap.Extent()));
+    for (int i = 1; i <= faceMap.Extent(); ++i) {
       const int index = i - 1;
-      faces.push_back(BodyArena::make<OcctFace>(arena_, TopoDS::Face(topology->faceMap(i)), index,
+      faces.push_back(BodyArena::make<OcctFace>(arena_, TopoDS::Face(faceMap(i)), index,
                                                 tokenPrefix_ + "/f" + std::to_string(index), self,
                                                 arena_));
     }
-
-    // Degenerated edges (the pole of a sphere, the apex of a cone) have no curve in space and
-    // are no edges to the host. The others are numbered in the order the shape's exploration
-    // first meets them.
     std::vector<core::Ptr<fusion::BRepEdge>> edges;
-    edges.reserve(faces.size());
-    for (TopExp_Explorer it(shape_, TopAbs_EDGE); it.More(); it.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (BRep_Tool::Degenerated(edge)) {
-        continue;
-      }
-      const int known = topology->edgeMap.Extent();
-      const int index = topology->edgeMap.Add(edge) - 1;
-      if (index < known) {
-        continue;  // met before, from another face
-      }
-      edges.push_back(BodyArena::make<OcctEdge>(
-          arena_, edge, index, tokenPrefix_ + "/e" + std::to_string(index), self, arena_));
+    edges.reserve(static_cast<std::size_t>(edgeMap.Extent()));
+    for (int i = 1; i <= edgeMap.Extent(); ++i) {
+      const int index = i - 1;
+      edges.push_back(BodyArena::make<OcctEdge>(arena_, TopoDS::Edge(edgeMap(i)), index,
+                                                tokenPrefix_ + "/e" + std::to_string(index), self,
+                                                arena_));
     }
 
     topology->faces = fusion::BRepFaces(std::move(faces));
@@ -110,22 +98,24 @@ const OcctBody::Adjacency& OcctBody::adjacency() const {
   }
   const Topology& topology = this->topology();
   return guardOcct("BRepEdge.faces", [this, &topology]() -> const Adjacency& {
-    const BoundaryIndices indices = boundaryIndices(topology.faceMap, topology.edgeMap);
+    const IndexLists& edgesOfFace = topology.shape.edgesOfFace;
+    const IndexLists facesOfEdge =
+        facesOfEdges(edgesOfFace, static_cast<std::size_t>(topology.shape.edges.Extent()));
     auto adjacency = std::make_unique<Adjacency>();
-    adjacency->edgesOfFace.reserve(indices.edgesOfFace.count());
-    for (std::size_t face = 0; face < indices.edgesOfFace.count(); ++face) {
+    adjacency->edgesOfFace.reserve(edgesOfFace.count());
+    for (std::size_t face = 0; face < edgesOfFace.count(); ++face) {
       std::vector<core::Ptr<fusion::BRepEdge>> edges;
-      edges.reserve(indices.edgesOfFace.list(face).size());
-      for (const int index : indices.edgesOfFace.list(face)) {
+      edges.reserve(edgesOfFace.list(face).size());
+      for (const int index : edgesOfFace.list(face)) {
         edges.push_back(topology.edges.item(static_cast<std::size_t>(index)));
       }
       adjacency->edgesOfFace.emplace_back(std::move(edges));
     }
-    adjacency->facesOfEdge.reserve(indices.facesOfEdge.count());
-    for (std::size_t edge = 0; edge < indices.facesOfEdge.count(); ++edge) {
+    adjacency->facesOfEdge.reserve(facesOfEdge.count());
+    for (std::size_t edge = 0; edge < facesOfEdge.count(); ++edge) {
       std::vector<core::Ptr<fusion::BRepFace>> faces;
-      faces.reserve(indices.facesOfEdge.list(edge).size());
-      for (const int index : indices.facesOfEdge.list(edge)) {
+      faces.reserve(facesOfEdge.list(edge).size());
+      for (const int index : facesOfEdge.list(edge)) {
         faces.push_back(topology.faces.item(static_cast<std::size_t>(index)));
       }
       adjacency->facesOfEdge.emplace_back(std::move(faces));
