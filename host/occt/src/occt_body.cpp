@@ -63,7 +63,7 @@ const OcctBody::Topology& OcctBody::topology() const {
   return guardOcct("BRepBody.faces", [this]() -> const Topology& {
     auto topology = std::make_unique<Topology>();
     const std::weak_ptr<const OcctBody> self = weak_from_this();
-    topology->shape = topologyOf(shape_);
+    collectTopology(shape_, topology->shape);
     const TopTools_IndexedMapOfShape& faceMap = topology->shape.faces;
     const TopTools_IndexedMapOfShape& edgeMap = topology->shape.edges;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <BRep_Tool.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -81,12 +82,15 @@ class TopologyWalk {
 
 }  // namespace
 
-ShapeTopology topologyOf(const TopoDS_Shape& shape) {
-  ShapeTopology topology;
+// The maps' entries live as long as the body: taking them from blocks saves a heap allocation
+// per face and edge.
+ShapeTopology::ShapeTopology()
+    : faces(1, new NCollection_IncAllocator()), edges(1, new NCollection_IncAllocator()) {}
+
+void collectTopology(const TopoDS_Shape& shape, ShapeTopology& topology) {
   if (!shape.IsNull()) {
     TopologyWalk(topology).visit(shape);
   }
-  return topology;
 }
 
 IndexLists facesOfEdges(const IndexLists& edgesOfFace, std::size_t edgeCount) {

@@ -23,6 +23,8 @@ struct IndexLists {
 
 // A shape's faces and edges as the host numbers them, found in one walk over the shape.
 struct ShapeTopology {
+  ShapeTopology();
+
   // Faces, and edges other than degenerated ones (the pole of a sphere, the apex of a cone:
   // no curve in space, so no edges to the host), in the order TopExp_Explorer first meets
   // them; index i is the map's index i + 1.
@@ -33,7 +35,8 @@ struct ShapeTopology {
   IndexLists edgesOfFace;
 };
 
-ShapeTopology topologyOf(const TopoDS_Shape& shape);
+// Fills an empty `topology` with the shape's (in place: OpenCASCADE's maps cannot be moved).
+void collectTopology(const TopoDS_Shape& shape, ShapeTopology& topology);
 
 // The same pairs the other way round: each edge's faces, in face order.
 IndexLists facesOfEdges(const IndexLists& edgesOfFace, std::size_t edgeCount);
