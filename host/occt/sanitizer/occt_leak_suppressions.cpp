@@ -11,6 +11,10 @@
 // The list of applied suppressions is not printed, so a sanitized run's stderr holds only what
 // the program itself says.
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libTK\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libTK\n";
+}
 
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
