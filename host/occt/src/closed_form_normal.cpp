@@ -104,19 +104,19 @@ std::optional<gp_XYZ> ClosedFormNormal::normalOf(const Cone& cone, const gp_XYZ&
   if (radius <= kDegenerate) {
     return std::nullopt;
   }
-  const double sin = cone.sinAngle;
-  const double cos = cone.cosAngle;
+  const double sinA = cone.sinAngle;
+  const double cosA = cone.cosAngle;
   const bool nearerFirstLine =
-      std::abs(radius * cos - height * sin) <= std::abs(radius * cos + height * sin);
-  const double side = nearerFirstLine ? sin : -sin;
-  const double along = radius * side + height * cos;
+      std::abs(radius * cosA - height * sinA) <= std::abs(radius * cosA + height * sinA);
+  const double side = nearerFirstLine ? sinA : -sinA;
+  const double along = radius * side + height * cosA;
   if (std::abs(along) <= kDegenerate) {
     return std::nullopt;  // the nearest point is the apex
   }
   const double footRadius = along * side;
-  const double footHeight = along * cos;
+  const double footHeight = along * cosA;
   const gp_XYZ gradient =
-      radial * (footRadius * cos * cos / radius) - cone.axis * (footHeight * sin * sin);
+      radial * (footRadius * cosA * cosA / radius) - cone.axis * (footHeight * sinA * sinA);
   // Away from the apex and the axis the gradient is |along sin a cos a| long, never zero.
   return unit(gradient, cone.sense, 0.0);
 }
