@@ -14,13 +14,12 @@
 // its faces, edges and their geometry on first request, as on a newly opened document.
 // "warm" reuses one body whose faces and geometry the host has already built.
 //
-// Reading the warm ratio: per hole the analysis asks the host several times what the bare pass
-// asks (a cylinder's edges, a rim's circle, middle point and neighbours, two normals, tokens)
-// and makes a handful of heap blocks for its record, while the bare pass makes none. Its ratio
-// therefore stays well above the number of host calls per hole divided by the bare pass's, and
-// rises whenever the host's own calls get cheaper. The absolute times, and the fresh ratio,
-// are the ones to watch. Timings also depend on the state of the heap the earlier runs leave
-// behind; compare builds with the same filter.
+// Reading the warm ratio: per hole the analysis makes over three times the host calls the bare
+// pass makes (a cylinder's edges, a rim's circle, middle point and neighbours, two normals,
+// tokens) and a handful of heap blocks for its record, where the bare pass makes none. So the
+// warm ratio cannot fall to that ratio of calls, and it rises whenever the host's own calls
+// get cheaper: the absolute times, and the fresh ratio, are the ones to watch. Timings also
+// depend on the state of the heap that earlier runs leave; compare builds with one filter.
 //
 // Each plate is built (one boolean) and checked once, the first time a benchmark asks for it,
 // so a filtered run only builds the plates it measures.
