@@ -65,4 +65,36 @@ std::string CAMManager::objectType() const {
   return "adsk::cam::CAMManager";
 }
 
+ParameterValue::~ParameterValue() = default;
+OperationBase::~OperationBase() = default;
+
+#define HOST_CAM_TYPE(Class)              \
+  Class::~Class() = default;              \
+  std::string Class::objectType() const { \
+    return "adsk::cam::" #Class;          \
+  }
+
+HOST_CAM_TYPE(FloatParameterValue)
+HOST_CAM_TYPE(IntegerParameterValue)
+HOST_CAM_TYPE(BooleanParameterValue)
+HOST_CAM_TYPE(StringParameterValue)
+HOST_CAM_TYPE(ChoiceParameterValue)
+HOST_CAM_TYPE(CadObjectParameterValue)
+HOST_CAM_TYPE(CAMParameter)
+HOST_CAM_TYPE(CAMParameters)
+HOST_CAM_TYPE(Tool)
+HOST_CAM_TYPE(NamedValues)
+HOST_CAM_TYPE(ToolQueryResult)
+HOST_CAM_TYPE(ToolQuery)
+HOST_CAM_TYPE(ToolLibrary)
+HOST_CAM_TYPE(ToolLibraries)
+HOST_CAM_TYPE(CAMLibraryManager)
+HOST_CAM_TYPE(Operation)
+HOST_CAM_TYPE(CAMFolder)
+HOST_CAM_TYPE(OperationInput)
+HOST_CAM_TYPE(Operations)
+HOST_CAM_TYPE(GenerateToolpathFuture)
+
+#undef HOST_CAM_TYPE
+
 }  // namespace host::cam

@@ -81,6 +81,11 @@ core::ObjectCollection SimSetup::models() const {
   return collection;
 }
 
+core::Ptr<cam::Operations> SimSetup::operations() const {
+  core::hostCall("Setup.operations");
+  throw core::HostError("The simulated host has no CAM operations yet.", "Setup.operations");
+}
+
 void SimSetup::setWorkCoordinateSystem(const core::Point3D& origin, const core::Vector3D& xAxis,
                                        const core::Vector3D& zAxis) {
   const core::Vector3D x = unitAxis(xAxis, "X");
@@ -96,6 +101,12 @@ SimCam::~SimCam() = default;
 cam::Setups SimCam::setups() const {
   core::hostCall("CAM.setups");
   return cam::Setups(std::vector<core::Ptr<cam::Setup>>(setups_.begin(), setups_.end()));
+}
+
+core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(const core::ObjectCollection&) {
+  core::hostCall("CAM.generateToolpath");
+  throw core::HostError("The simulated host cannot generate toolpaths yet.",
+                        "CAM.generateToolpath");
 }
 
 core::Ptr<SimSetup> SimCam::addSetup(const std::string& name,

@@ -37,4 +37,10 @@ void SimApplication::log(const std::string& message) {
 
 SimCamManager::~SimCamManager() = default;
 
+core::Ptr<cam::CAMLibraryManager> SimCamManager::libraryManager() const {
+  core::hostCall("CAMManager.libraryManager");
+  throw core::HostError("The simulated host has no tool libraries yet.",
+                        "CAMManager.libraryManager");
+}
+
 }  // namespace host::sim

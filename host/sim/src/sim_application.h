@@ -27,6 +27,7 @@ class SimApplication : public core::Application {
 class SimCamManager : public cam::CAMManager {
  public:
   ~SimCamManager() override;
+  core::Ptr<cam::CAMLibraryManager> libraryManager() const override;
 };
 
 }  // namespace host::sim

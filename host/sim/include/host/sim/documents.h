@@ -21,6 +21,7 @@ class SimSetup : public cam::Setup {
   bool isActive() const override;
   core::Matrix3D workCoordinateSystem() const override;
   core::ObjectCollection models() const override;
+  core::Ptr<cam::Operations> operations() const override;
 
   // Driver side: none of these pass through the host-call guard.
   void isActive(bool value) { active_ = value; }
@@ -43,6 +44,8 @@ class SimCam : public cam::CAM {
  public:
   ~SimCam() override;
   cam::Setups setups() const override;
+  core::Ptr<cam::GenerateToolpathFuture> generateToolpath(
+      const core::ObjectCollection& operations) override;
 
   // Driver side. The first setup added is the active one; later ones start inactive.
   core::Ptr<SimSetup> addSetup(const std::string& name, std::vector<core::Ptr<core::Base>> models);

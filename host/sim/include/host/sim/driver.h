@@ -10,6 +10,7 @@
 
 #include "host/api/adsk.h"
 #include "host/sim/dialog_snapshot.h"
+#include "host/sim/operation_tree.h"
 #include "host/sim/records.h"
 
 namespace host::sim {
@@ -117,6 +118,11 @@ class Driver {
   void onMessageBox(std::function<void(const MessageBoxRecord&)> listener);
   void onConsoleLine(std::function<void(const std::string&)> listener);
   void onTranscript(std::function<void(const TranscriptEntry&)> listener);
+
+  // ---- The document's CAM side --------------------------------------------------------
+  // The operation tree of a setup of the document in front (the active setup when `setupName`
+  // is empty), as the host's browser shows it. Empty when there is no such setup.
+  std::vector<OperationNode> operationTree(const std::string& setupName = "") const;
 
   // ---- Faults ---------------------------------------------------------------------------
   // Makes the named host call (e.g. "UserInterface.messageBox", "Application.activeDocument",

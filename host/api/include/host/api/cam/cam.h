@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "host/api/cam/operations.h"
+#include "host/api/cam/parameters.h"
+#include "host/api/cam/tools.h"
 #include "host/api/core/application.h"
 #include "host/api/core/base.h"
 #include "host/api/core/collection.h"
@@ -27,6 +30,8 @@ class Setup : public core::Base {
   virtual core::Matrix3D workCoordinateSystem() const = 0;
   // The setup's models: bodies (fusion::BRepBody) and occurrences (fusion::Occurrence).
   virtual core::ObjectCollection models() const = 0;
+  // The setup's operations and folders, in the host's order.
+  virtual Ptr<Operations> operations() const = 0;
 };
 
 using Setups = Collection<Setup>;
@@ -40,6 +45,11 @@ class CAM : public core::Product {
   static Ptr<CAM> cast(const Ptr<core::Base>& object) { return core::castTo<CAM>(object); }
 
   virtual Setups setups() const = 0;
+  // Starts generating the toolpaths of the given operations (and of the operations inside
+  // given folders or setups) and returns at once; the handle tells when it is done. Throws
+  // HostError when the collection holds something that is not an operation, folder or setup.
+  virtual Ptr<GenerateToolpathFuture> generateToolpath(
+      const core::ObjectCollection& operations) = 0;
 };
 
 // Entry to the host's CAM services (tool libraries).
@@ -49,6 +59,8 @@ class CAMManager : public core::Base {
   static Ptr<CAMManager> get();
   ~CAMManager() override;
   std::string objectType() const override;
+
+  virtual Ptr<CAMLibraryManager> libraryManager() const = 0;
 };
 
 }  // namespace host::cam
