@@ -1,0 +1,1 @@
+#include "vantor/operations/operations.h"
