@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/cam/toolpath/geometry.h"
+
+namespace host::cam::toolpath {
+
+// The tool of an operation, in millimetres and degrees.
+struct ToolData {
+  long long number = 0;
+  std::string type;  // "drill", "spot drill", "tap right hand", "thread mill", "flat end mill"...
+  std::string name;
+  double diameter = 0.0;
+  // Included angle of the tip (SIG); 0 when the tool data does not give it, then the usual
+  // angle of the tool's type is taken.
+  double pointAngle = 0.0;
+  int flutes = 0;
+  double threadPitch = 0.0;
+};
+
+// One bound of the machined height range: how it is measured and the offset from there.
+struct HeightSetting {
+  std::string mode;  // "from hole top", "from hole bottom", "to chamfer width"
+  double offset = 0.0;
+};
+
+// Everything toolpath generation needs of one operation, evaluated and in millimetres, seconds,
+// degrees, rpm and mm/min. Defaults are what the host uses for a parameter that is not set.
+struct OperationData {
+  std::string name;
+  std::string strategy;  // "drill", "thread", "bore"
+  std::optional<ToolData> tool;
+  std::vector<HoleSegment> faces;
+  // Highest point of the part in the WCS; when unknown, the highest hole top is taken.
+  std::optional<double> partTop;
+
+  // Cutting data.
+  double spindleSpeed = 0.0;
+  bool useFeedPerRevolution = false;
+  double feedPerRevolution = 0.0;
+  double feedCutting = 0.0;
+  double feedPlunge = 0.0;
+  bool coolant = true;
+
+  // Heights: clearance and retract above the part's top, top and bottom of the cut.
+  double clearanceHeightOffset = 10.0;
+  double retractHeightOffset = 5.0;
+  HeightSetting topHeight{"from hole top", 0.0};
+  HeightSetting bottomHeight{"from hole bottom", 0.0};
+
+  // "drill"
+  std::string cycleType = "drilling";
+  bool autoMergeHoleSegments = false;
+  bool drillTipThroughBottom = false;
+  double breakThroughDepth = 0.0;
+  double dwellingPeriod = 0.0;
+  double toChamferWidth = 0.1;
+  double peckingDepth = 0.0;  // 0: one tool diameter
+
+  // "drill" tapping cycles and "thread"
+  double threadPitch = 0.0;  // 0: the tool's pitch
+
+  // "thread"
+  double pitchDiameterOffset = 0.0;
+  std::string threadingHand = "right";
+  bool doMultiplePasses = false;
+  double stepover = 0.0;
+
+  // "bore"
+  bool useStockToLeave = false;
+  double stockToLeave = 0.0;
+  double plungeAngle = 2.0;
+};
+
+}  // namespace host::cam::toolpath

@@ -1,0 +1,43 @@
+#include "host/cam/toolpath/generate.h"
+
+#include "generation_common.h"
+#include "strategies.h"
+
+namespace host::cam::toolpath {
+
+const char* machiningKindLabel(MachiningKind kind) {
+  switch (kind) {
+    case MachiningKind::SpotDrill:
+      return "Spot drill";
+    case MachiningKind::Drill:
+      return "Drill";
+    case MachiningKind::Chamfer:
+      return "Chamfer";
+    case MachiningKind::Tap:
+      return "Tap";
+    case MachiningKind::ThreadMill:
+      return "Thread mill";
+    case MachiningKind::Bore:
+      return "Bore";
+  }
+  return "";
+}
+
+GenerationResult generateToolpath(const OperationData& operation) {
+  if (std::string error = detail::commonError(operation); !error.empty()) {
+    return {operation.name, std::nullopt, error};
+  }
+  if (operation.strategy == "drill") {
+    return detail::drillToolpath(operation);
+  }
+  if (operation.strategy == "thread") {
+    return detail::threadToolpath(operation);
+  }
+  if (operation.strategy == "bore") {
+    return detail::boreToolpath(operation);
+  }
+  return {operation.name, std::nullopt,
+          "The host makes no toolpath for strategy '" + operation.strategy + "'."};
+}
+
+}  // namespace host::cam::toolpath

@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "generation_common.h"
+#include "helix_moves.h"
+#include "host/cam/toolpath/hole_grouping.h"
+#include "strategies.h"
+
+namespace host::cam::toolpath::detail {
+
+namespace {
+
+// Radii of the tool centre for each radial pass, the last one at the full thread depth.
+std::vector<double> passRadii(const OperationData& operation, double finalRadius) {
+  const double depth = std::max(operation.pitchDiameterOffset, 0.0);
+  int passes = 1;
+  if (operation.doMultiplePasses && operation.stepover > 0.0 && depth > 0.0) {
+    passes = std::max(1, static_cast<int>(std::ceil(depth / operation.stepover - 1e-9)));
+  }
+  std::vector<double> radii;
+  for (int pass = 1; pass <= passes; ++pass) {
+    radii.push_back(finalRadius - depth + depth * pass / passes);
+  }
+  return radii;
+}
+
+}  // namespace
+
+// Helical thread milling from the bottom up. Climbing counter-clockwise cuts a right-hand
+// internal thread in climb milling; a left-hand thread climbs clockwise. Each pass enters and
+// leaves on half-circle arcs tangent to the thread circle, so the tool never dwells on the
+// flank.
+GenerationResult threadToolpath(const OperationData& operation) {
+  GenerationResult result{operation.name, std::nullopt, {}};
+  const ToolData& tool = *operation.tool;
+  const double pitch = operation.threadPitch > 0.0 ? operation.threadPitch : tool.threadPitch;
+  if (!(pitch > 0.0)) {
+    result.error = "The thread pitch is not set.";
+    return result;
+  }
+  if (!(operation.feedCutting > 0.0)) {
+    result.error = "The feed rate is not set.";
+    return result;
+  }
+  if (operation.threadingHand != "right" && operation.threadingHand != "left") {
+    result.error = "Unknown threading hand '" + operation.threadingHand + "'.";
+    return result;
+  }
+  const double plungeFeed =
+      operation.feedPlunge > 0.0 ? operation.feedPlunge : operation.feedCutting;
+  const MoveKind direction =
+      operation.threadingHand == "right" ? MoveKind::ArcCCW : MoveKind::ArcCW;
+
+  const std::vector<Hole> holes =
+      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments));
+  Toolpath path = startToolpath(operation, holes);
+  path.kind = MachiningKind::ThreadMill;
+  for (const Hole& hole : holes) {
+    if (tool.diameter > 2.0 * hole.minRadius - kLengthTolerance) {
+      result.error = "The tool (" + diameterText(tool.diameter) + ") is larger than the hole (" +
+                     diameterText(2.0 * hole.minRadius) + ").";
+      return result;
+    }
+    const std::optional<double> bottom = heightOnHole(operation.bottomHeight, hole);
+    const std::optional<double> top = heightOnHole(operation.topHeight, hole);
+    if (!bottom || !top) {
+      result.error = "Unknown height mode.";
+      return result;
+    }
+    if (!(*top > *bottom + kLengthTolerance)) {
+      result.error = "The thread's top lies below its bottom.";
+      return result;
+    }
+    const int turns = std::max(1, static_cast<int>(std::ceil((*top - *bottom) / pitch - 1e-9)));
+    const double majorRadius = hole.minRadius + operation.pitchDiameterOffset;
+    const double finalRadius = majorRadius - tool.diameter / 2.0;
+
+    const Point2 c = hole.axis;
+    const double approachZ = path.moves.empty() ? path.clearanceZ : path.retractZ;
+    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, approachZ}, {}, 0.0});
+    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
+    for (double radius : passRadii(operation, finalRadius)) {
+      path.moves.push_back({MoveKind::Feed, {c.x, c.y, *bottom}, {}, plungeFeed});
+      const Point2 leadCentre{c.x + radius / 2.0, c.y};
+      path.moves.push_back(
+          {direction, {c.x + radius, c.y, *bottom}, leadCentre, operation.feedCutting});
+      appendHelix(path.moves, c, radius, *bottom, pitch, turns, direction, operation.feedCutting);
+      const double endZ = *bottom + pitch * turns;
+      path.moves.push_back({direction, {c.x, c.y, endZ}, leadCentre, operation.feedCutting});
+    }
+    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
+    path.holes.push_back(machined(hole));
+  }
+  result.toolpath = std::move(path);
+  return result;
+}
+
+}  // namespace host::cam::toolpath::detail
