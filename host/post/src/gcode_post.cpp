@@ -103,7 +103,7 @@ class ProgramWriter {
     if (!lengthCompensated_) {
       line("G43 H" + std::to_string(toolNumber) + " " + coord('Z', clearanceZ));
       lengthCompensated_ = true;
-    } else {
+    } else if (!position_ || position_->z != clearanceZ) {
       line("G00 " + coord('Z', clearanceZ));
     }
     position_ = Point3{x, y, clearanceZ};
@@ -237,11 +237,14 @@ std::string postProgram(const std::vector<GenerationResult>& operations,
     }
     const Toolpath& path = *operations[i].toolpath;
     const long long number = numbers[i];
-    out.comment(path.operationName + " - " + toolText(path.tool, number));
     if (!loaded || loadedNumber != number) {
+      out.endSpindle();
+      out.comment(path.operationName + " - " + toolText(path.tool, number));
       out.changeTool(number);
       loaded = path.tool;
       loadedNumber = number;
+    } else {
+      out.comment(path.operationName + " - " + toolText(path.tool, number));
     }
     out.startSpindle(path.spindleSpeed, path.spindleClockwise);
     if (path.cycle) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/cam/toolpath/toolpath.h"
+#include "host/post/machining_time.h"
+
+namespace host::post {
+
+// The setup sheet as text: the tools in use (number, type, diameter), the operations in setup
+// order with their hole counts and estimated times (or why they have no toolpath), the tool
+// changes and the total, with the rapid rate and tool change time the estimate assumes.
+std::string setupSheet(const std::string& title,
+                       const std::vector<cam::toolpath::GenerationResult>& operations,
+                       const MachineModel& machine = {});
+
+// "1:05" for 65 s, "1:01:05" from an hour up; seconds rounded.
+std::string durationText(double seconds);
+
+// How many tool changes the program makes: one per run of operations on the same tool.
+int toolChangeCount(const std::vector<cam::toolpath::GenerationResult>& operations);
+
+}  // namespace host::post

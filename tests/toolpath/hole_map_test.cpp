@@ -1,0 +1,60 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "host/post/hole_map_svg.h"
+#include "sample_program.h"
+
+namespace toolpath_test {
+namespace {
+
+using host::post::holeMapOfProgram;
+using host::post::holeMapSvg;
+using ::testing::HasSubstr;
+
+std::size_t count(const std::string& text, const std::regex& pattern) {
+  return static_cast<std::size_t>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), {}));
+}
+
+TEST(HoleMap, EveryHoleOnceColouredByItsDecisiveOperationAndNumberedInMachiningOrder) {
+  const auto results = generateAll(sampleOperations());
+  const auto map = holeMapOfProgram("Setup1", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, results);
+  ASSERT_EQ(map.holes.size(), 6u);
+  for (std::size_t i = 0; i < map.holes.size(); ++i) {
+    EXPECT_EQ(map.holes[i].number, static_cast<int>(i) + 1);
+  }
+  auto labelAt = [&](double x, double y) {
+    for (const auto& hole : map.holes) {
+      if (hole.at.x == x && hole.at.y == y)
+        return map.categories[hole.category].label;
+    }
+    return std::string("missing");
+  };
+  EXPECT_EQ(labelAt(10, 10), "Drill");
+  EXPECT_EQ(labelAt(70, 10), "Bore");
+  EXPECT_EQ(labelAt(10, 40), "Tap");
+  EXPECT_EQ(labelAt(70, 40), "Thread mill");
+
+  const std::string svg = holeMapSvg(map);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+  EXPECT_THAT(svg, HasSubstr("</svg>"));
+  EXPECT_EQ(count(svg, std::regex("<circle")), 6u + 4u);  // holes + legend swatches
+  EXPECT_THAT(svg, HasSubstr(">Drill (2)</text>"));
+  EXPECT_THAT(svg, HasSubstr(">Tap (2)</text>"));
+  EXPECT_THAT(svg, HasSubstr(">Bore (1)</text>"));
+  EXPECT_THAT(svg, HasSubstr(">Thread mill (1)</text>"));
+  EXPECT_THAT(svg, ::testing::Not(HasSubstr("Spot drill (")));
+  EXPECT_THAT(svg, HasSubstr("<path d=\"M"));
+  EXPECT_EQ(count(svg, std::regex(">[1-6]</text>")), 6u);
+}
+
+TEST(HoleMap, TextIsEscaped) {
+  host::post::HoleMap map;
+  map.title = "A<B & \"C\"";
+  EXPECT_THAT(holeMapSvg(map), HasSubstr("A&lt;B &amp; &quot;C&quot;"));
+}
+
+}  // namespace
+}  // namespace toolpath_test
