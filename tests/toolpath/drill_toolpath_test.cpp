@@ -160,7 +160,7 @@ TEST(DrillToolpath, OperationsTheHostCannotMachineGetAReasonAndNoToolpath) {
       {"no tool", noTool, "no tool"},
       {"no faces", noFaces, "No hole faces"},
       {"drill larger than the hole", tooLarge, "larger than the hole"},
-      {"unknown cycle", badCycle, "cycle type"},
+      {"unknown cycle", badCycle, "cycle type 'boring'"},
       {"tap without pitch", noPitch, "pitch"},
       {"no spindle speed", noSpeed, "spindle speed"},
       {"no feed", noFeed, "feed"},

@@ -2,6 +2,7 @@
 // switches a test uses on toolpath generation and operation adding.
 #include <cstdio>
 
+#include "host/cam/machining_engine.h"
 #include "host/cam/toolpath_generation.h"
 #include "host/sim/driver.h"
 #include "host_state.h"
@@ -130,7 +131,8 @@ void Driver::refuseOperationAdds(int count) {
 }
 
 void Driver::useToolpathEngine(std::shared_ptr<cam::ToolpathEngine> engine) {
-  state_->cam->generator().setEngine(std::move(engine));
+  state_->cam->generator().setEngine(engine ? std::move(engine)
+                                            : cam::makeMachiningToolpathEngine());
 }
 
 std::vector<std::string> describe(const std::vector<OperationNode>& tree) {

@@ -6,6 +6,8 @@
 
 #include "addin_callback.h"
 #include "host/api/core/host_registry.h"
+#include "host/cam/machining_engine.h"
+#include "host/cam/toolpath_generation.h"
 #include "host_calls.h"
 #include "host_state.h"
 #include "sim_application.h"
@@ -37,6 +39,7 @@ std::shared_ptr<HostState> startHost(const SimHostOptions& options) {
     const OwnHostCalls own(*running);
     work();
   });
+  state->cam->generator().setEngine(cam::makeMachiningToolpathEngine());
   cam::CamRuntime::install(state->cam);
   core::registerHost({state->application, std::make_shared<SimCamManager>(), [weak] {
                         if (auto running = weak.lock()) {

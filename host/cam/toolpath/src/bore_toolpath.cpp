@@ -33,6 +33,7 @@ GenerationResult boreToolpath(const OperationData& operation) {
   const double plungeFeed =
       operation.feedPlunge > 0.0 ? operation.feedPlunge : operation.feedCutting;
   const double stock = operation.useStockToLeave ? operation.stockToLeave : 0.0;
+  const MoveKind direction = operation.climbMilling ? MoveKind::ArcCCW : MoveKind::ArcCW;
   const double slope = std::tan(operation.plungeAngle * std::numbers::pi / 180.0);
 
   const std::vector<Hole> holes =
@@ -77,9 +78,9 @@ GenerationResult boreToolpath(const OperationData& operation) {
     path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
     path.moves.push_back({MoveKind::Feed, {c.x, c.y, *top}, {}, plungeFeed});
     path.moves.push_back({MoveKind::Feed, {c.x + radius, c.y, *top}, {}, operation.feedCutting});
-    appendHelix(path.moves, c, radius, *top, -depth / turns, turns, MoveKind::ArcCCW,
+    appendHelix(path.moves, c, radius, *top, -depth / turns, turns, direction,
                 operation.feedCutting);
-    appendHelix(path.moves, c, radius, *bottom, 0.0, 1, MoveKind::ArcCCW, operation.feedCutting);
+    appendHelix(path.moves, c, radius, *bottom, 0.0, 1, direction, operation.feedCutting);
     path.moves.push_back({MoveKind::Feed, {c.x, c.y, *bottom}, {}, operation.feedCutting});
     path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
     path.holes.push_back(machined(hole));

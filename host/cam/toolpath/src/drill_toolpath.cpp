@@ -68,7 +68,7 @@ GenerationResult drillToolpath(const OperationData& operation) {
   const ToolData& tool = *operation.tool;
   const std::optional<CycleKind> kind = cycleKind(operation.cycleType);
   if (!kind) {
-    result.error = "Unknown cycle type '" + operation.cycleType + "'.";
+    result.error = "The host cannot machine the cycle type '" + operation.cycleType + "'.";
     return result;
   }
 

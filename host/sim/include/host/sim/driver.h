@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/api/adsk.h"
+#include "host/cam/toolpath/toolpath.h"
 #include "host/cam/toolpath_engine.h"
 #include "host/sim/dialog_snapshot.h"
 #include "host/sim/operation_tree.h"
@@ -129,8 +130,13 @@ class Driver {
   void holdToolpathGeneration(bool held);
   // The next `count` calls of Operations.add give nothing, as when the host cannot add.
   void refuseOperationAdds(int count);
-  // The engine that computes toolpaths from now on (null: the host's default).
+  // The engine that computes toolpaths from now on (null: the host's default, the machining
+  // engine that computes real toolpaths).
   void useToolpathEngine(std::shared_ptr<cam::ToolpathEngine> engine);
+  // The toolpaths the host keeps for a setup's operations (the active setup when `setupName`
+  // is empty), in setup order with folders opened: each operation's toolpath in the setup's
+  // WCS in millimetres, or why it has none ("Not generated." before its generation ended).
+  std::vector<cam::toolpath::GenerationResult> toolpaths(const std::string& setupName = "") const;
 
   // ---- Faults ---------------------------------------------------------------------------
   // Makes the named host call (e.g. "UserInterface.messageBox", "Application.activeDocument",

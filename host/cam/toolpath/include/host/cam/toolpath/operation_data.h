@@ -73,6 +73,8 @@ struct OperationData {
   bool useStockToLeave = false;
   double stockToLeave = 0.0;
   double plungeAngle = 2.0;
+  // Climb milling turns counter-clockwise inside a hole; conventional milling clockwise.
+  bool climbMilling = true;
 };
 
 }  // namespace host::cam::toolpath
