@@ -3,24 +3,22 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "creator_support.h"
 #include "materials/number_text.h"
 #include "vantor/failure_text.h"
 #include "vantor/operations/operations.h"
 
 namespace vantor {
 
+using operations_detail::parameter_number;
+
 namespace {
 
 using host::cam::CAMParameter;
 using host::cam::CAMParameters;
+using operations_detail::show;
 
 constexpr double kDefaultFeedPerRev = 0.1;  // mm per revolution when the tiers give nothing
-
-void show(const UiPtr& ui, const std::string& text) {
-  if (ui) {
-    ui->messageBox(text);
-  }
-}
 
 void console_line(const std::string& text) {
   if (const Ptr<host::core::Application> app = host::core::Application::get()) {
@@ -106,18 +104,6 @@ double round_half_even(double value) {
 
 Ptr<CAMParameter> parameter(const Ptr<CAMParameters>& params, const std::string& name) {
   return params ? params->itemByName(name) : nullptr;
-}
-
-// The number behind a tool parameter (a length in cm, a count ...).
-double parameter_number(const Ptr<CAMParameter>& param) {
-  const Ptr<host::cam::ParameterValue> value = param->value();
-  if (const auto real = host::cam::FloatParameterValue::cast(value)) {
-    return real->value();
-  }
-  if (const auto integer = host::cam::IntegerParameterValue::cast(value)) {
-    return static_cast<double>(integer->value());
-  }
-  throw std::invalid_argument("the tool parameter '" + param->name() + "' is not a number");
 }
 
 // The number text of a tool parameter's value as read: "0" for an integer, "0.0" for a real.
