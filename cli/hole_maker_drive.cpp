@@ -12,6 +12,7 @@
 
 #include "host_session.h"
 #include "operation_tree_output.h"
+#include "program_outputs.h"
 #include "progress_echo.h"
 
 namespace vantor::cli {
@@ -219,6 +220,11 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
         !write_json(*request.json_file, operation_tree_json(setup_name, tree))) {
       exit_code = EXIT_USAGE;
     }
+    if (!write_program_outputs(session, request.part.stem().string(),
+                               {request.post_file, request.svg_file}, std::cout)) {
+      exit_code = EXIT_USAGE;
+    }
+    std::cout << std::flush;
     session.host().unloadAddIn();
   } catch (const std::exception& error) {
     std::cerr << "vantor: " << error.what() << '\n';

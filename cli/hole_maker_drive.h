@@ -3,7 +3,8 @@
 // One Hole Maker run in the simulated host, driven as a person would: open the part, press
 // "Hole Maker", pick the material and the library, tick what was asked for, pick the thread
 // sizes, type the diameters as given, press OK and wait for the toolpaths. Then the setup's
-// operation tree goes to stdout (and to a JSON file when asked).
+// operation tree goes to stdout (and to a JSON file when asked), then the setup sheet; the
+// G-code program and the hole map go to files when asked.
 
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,9 @@ struct HoleMakerRequest {
   // Chamfer spot drill diameter, as typed.
   std::optional<std::string> chamfer;
   std::optional<std::filesystem::path> json_file;
+  // The G-code program and the hole map, when asked for.
+  std::optional<std::filesystem::path> post_file;
+  std::optional<std::filesystem::path> svg_file;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ..."), EXIT_ADDIN_ERROR

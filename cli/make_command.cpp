@@ -25,6 +25,8 @@ struct MakeOptions {
   std::string z_axis;
   std::string x_axis;
   std::string json_file;
+  std::string post_file;
+  std::string svg_file;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -75,6 +77,12 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   if (!options.json_file.empty()) {
     request.json_file = options.json_file;
   }
+  if (!options.post_file.empty()) {
+    request.post_file = options.post_file;
+  }
+  if (!options.svg_file.empty()) {
+    request.svg_file = options.svg_file;
+  }
   return request;
 }
 
@@ -87,7 +95,8 @@ void add_make_command(CLI::App& app, CliContext& context) {
       "Open PART.step in the host, press \"Hole Maker\", pick the material and the tool library,\n"
       "tick what is asked for, type the diameters as given and press OK. Message boxes and\n"
       "console lines go to stderr as they appear, with a progress bar while toolpaths are\n"
-      "generated (Ctrl-C presses its Cancel). Then the setup's operation tree goes to stdout.\n"
+      "generated (Ctrl-C presses its Cancel). Then the setup's operation tree and the setup\n"
+      "sheet go to stdout; --post and --svg write the G-code program and the hole map.\n"
       "Exit status 0 when the run completed, 1 when the add-in refused or reported an error or\n"
       "the waiting was cancelled, 2 for bad usage, an unknown name or an unreadable part.");
   make->add_option("part", options->part, "STEP file of the part (millimetres)")
@@ -127,6 +136,13 @@ void add_make_command(CLI::App& app, CliContext& context) {
   make->add_option("--json", options->json_file,
                    "also write the operation tree as JSON: {\"setup\", \"operations\": [...]}")
       ->type_name("FILE");
+  make->add_option("--post", options->post_file,
+                   "write the setup's G-code program (ISO, Fanuc-style, mm) to FILE")
+      ->type_name("FILE.nc");
+  make->add_option("--svg", options->svg_file,
+                   "write the hole map (top view in the setup's WCS, holes numbered in machining "
+                   "order) to FILE")
+      ->type_name("FILE.svg");
   make->callback([options, &context] {
     context.exit_code = run_hole_maker_on_part(request_from(*options, context));
   });

@@ -6,8 +6,7 @@
 
 namespace host::sim {
 
-std::vector<cam::toolpath::GenerationResult> Driver::toolpaths(
-    const std::string& setupName) const {
+std::vector<cam::toolpath::GenerationResult> Driver::toolpaths(const std::string& setupName) const {
   const OwnHostCalls own(*state_);
   state_->cam->generator().applyResults();
   std::vector<cam::toolpath::GenerationResult> results;

@@ -104,8 +104,8 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
   data.cycleType = parameters.text("cycleType", "drilling");
   // Plain tapping follows the tap's hand.
   if (data.cycleType == "tapping") {
-    data.cycleType = data.tool && data.tool->type == "tap left hand" ? "left-tapping"
-                                                                     : "right-tapping";
+    data.cycleType =
+        data.tool && data.tool->type == "tap left hand" ? "left-tapping" : "right-tapping";
   }
   data.autoMergeHoleSegments = parameters.boolean("autoMergeHoleSegments", false);
   data.drillTipThroughBottom = parameters.boolean("drillTipThroughBottom", false);
