@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "host/api/adsk.h"
-#include "host/cam/toolpath_engine.h"
 #include "host/sim/dialog_snapshot.h"
 #include "host/sim/operation_tree.h"
 #include "host/sim/records.h"
+
+namespace host::cam {
+class ToolpathEngine;
+}
 
 namespace host::sim {
 
