@@ -8,6 +8,7 @@
 #ifndef OCC_CONVERT_SIGNALS
 #define OCC_CONVERT_SIGNALS
 #endif
+#include <ShapeFix_Shape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
@@ -20,23 +21,37 @@ namespace host::occt {
 namespace {
 
 struct MergeTry {
+  bool healAgain;  // heal the shape with OpenCASCADE's full default repair before merging
   bool unifyEdges;
   bool concatBSplines;
   const char* whatIsLeft;  // what the body keeps when this try is the one that worked
 };
 
-constexpr std::array<MergeTry, 3> TRIES{{
-    {true, true, ""},
-    {true, false, "merged without joining B-spline edges"},
-    {false, false, "faces merged, edges left as read"},
+// Healing on import leaves out two costly checks (see step_healing.h); a shape the merge
+// stumbles on is healed once more in full before the merge gives up on its edges.
+constexpr std::array<MergeTry, 5> TRIES{{
+    {false, true, true, ""},
+    {false, true, false, "merged without joining B-spline edges"},
+    {true, true, true, "merged after a full repair"},
+    {true, true, false, "merged after a full repair, without joining B-spline edges"},
+    {false, false, false, "faces merged, edges left as read"},
 }};
 
+TopoDS_Shape healedInFull(const TopoDS_Shape& shape) {
+  ShapeFix_Shape fix(shape);
+  fix.Perform();
+  return fix.Shape();
+}
+
 std::optional<TopoDS_Shape> tryMerge(const TopoDS_Shape& shape, const MergeTry& how,
-                                     std::string& failure) {
+                                     std::optional<TopoDS_Shape>& healed, std::string& failure) {
   try {
     OCC_CATCH_SIGNALS
-    ShapeUpgrade_UnifySameDomain unify(shape, how.unifyEdges, /*UnifyFaces=*/true,
-                                       how.concatBSplines);
+    if (how.healAgain && !healed) {
+      healed = healedInFull(shape);
+    }
+    ShapeUpgrade_UnifySameDomain unify(how.healAgain ? *healed : shape, how.unifyEdges,
+                                       /*UnifyFaces=*/true, how.concatBSplines);
     unify.Build();
     const TopoDS_Shape merged = unify.Shape();
     if (merged.IsNull() || !TopExp_Explorer(merged, TopAbs_FACE).More()) {
@@ -47,6 +62,9 @@ std::optional<TopoDS_Shape> tryMerge(const TopoDS_Shape& shape, const MergeTry& 
   } catch (const Standard_Failure& error) {
     const char* message = error.GetMessageString();
     failure = message != nullptr && *message != '\0' ? message : error.DynamicType()->Name();
+    if (how.healAgain && !healed) {
+      healed = shape;  // the repair itself failed: do not try it again
+    }
     return std::nullopt;
   }
 }
@@ -55,9 +73,10 @@ std::optional<TopoDS_Shape> tryMerge(const TopoDS_Shape& shape, const MergeTry& 
 
 TopoDS_Shape mergeSameDomainTolerant(const TopoDS_Shape& shape, const std::string& bodyName) {
   std::string firstFailure;
+  std::optional<TopoDS_Shape> healed;
   for (const MergeTry& how : TRIES) {
     std::string failure;
-    if (std::optional<TopoDS_Shape> merged = tryMerge(shape, how, failure)) {
+    if (std::optional<TopoDS_Shape> merged = tryMerge(shape, how, healed, failure)) {
       if (!firstFailure.empty()) {
         noteSkipped(bodyName + ": " + how.whatIsLeft +
                     " (the full same-domain merge failed: " + firstFailure + ")");
