@@ -83,6 +83,7 @@ int importAll(int argc, char** argv) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "parts" && argc == 3) {
+    std::filesystem::create_directories(argv[2]);
     for (const auto& file : occt_test::writeMutationParts(argv[2])) {
       std::cout << file.string() << "\n";
     }
