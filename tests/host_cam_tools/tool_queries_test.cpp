@@ -50,40 +50,38 @@ std::vector<std::int64_t> find(const Ptr<ToolLibrary>& library, const Criteria& 
   return numbers;
 }
 
-ToolSpec numbered(ToolSpec tool, int number) {
-  return tool.withNumber(number);
-}
-
 // A shop library: metric and inch tools of every kind the Hole Maker uses, holders between them.
 class ToolQueryTest : public LibraryFixture {
  protected:
   void SetUp() override {
     ToolSpec probe = drill(6.8);  // a probe whose stylus is as thick as a tap drill
     probe.type = "probe";
-    write("Shop/Mixed.json", {
-                                 numbered(holder("SK30 ER32"), 0),
-                                 numbered(drill(6.8), 1),
-                                 numbered(spotDrill(12), 2),
-                                 numbered(drill(6.9), 3),
-                                 numbered(drill(0.25).inches(), 4),
-                                 numbered(tapRightHand(8, 1.25), 5),
-                                 numbered(tapRightHand(8, 1.0), 6),
-                                 numbered(threadMill(4.8).pitchRange(0.5, 1.0), 7),
-                                 numbered(flatEndMill(8), 8),
-                                 numbered(drill(6.8), 9),
-                                 numbered(probe, 10),
-                                 numbered(holder("BT30 ER16"), 11),
-                                 numbered(tapRightHand(0.25, 0.05).inches(), 12),  // 1/4-20 UNC
-                                 numbered(
-                                     [] {
-                                       ToolSpec tool = threadMill(6);
-                                       tool.pitch = 1.5;
-                                       return tool;
-                                     }(),
-                                     13),
-                                 numbered(spotDrill(6), 14),
-                                 numbered(flatEndMill(6.35), 15),
-                             });
+    const std::vector<ToolSpec> tools = {
+        holder("SK30 ER32"),
+        drill(6.8),
+        spotDrill(12),
+        drill(6.9),
+        drill(0.25).inches(),
+        tapRightHand(8, 1.25),
+        tapRightHand(8, 1.0),
+        threadMill(4.8).pitchRange(0.5, 1.0),
+        flatEndMill(8),
+        drill(6.8),
+        probe,
+        holder("BT30 ER16"),
+        tapRightHand(0.25, 0.05).inches(),  // 1/4-20 UNC
+        threadMill(6).withPitch(1.5),
+        spotDrill(6),
+        flatEndMill(6.35),
+        drill(0.201).inches(),  // number 7 drill
+        drill(5.1),
+    };
+    // Each tool's number is its place in the library.
+    std::vector<ToolSpec> numbered;
+    for (const ToolSpec& tool : tools) {
+      numbered.push_back(ToolSpec(tool).withNumber(static_cast<int>(numbered.size())));
+    }
+    write("Shop/Mixed.json", numbered);
     library = openLocal("Shop/Mixed.json");
     ASSERT_NE(library, nullptr);
   }
@@ -92,7 +90,7 @@ class ToolQueryTest : public LibraryFixture {
 };
 
 TEST_F(ToolQueryTest, TypeMatchesTheTypeTextExactlyInLibraryOrder) {
-  EXPECT_THAT(find(library, {{"tool_type", text("drill")}}), ElementsAre(1, 3, 4, 9));
+  EXPECT_THAT(find(library, {{"tool_type", text("drill")}}), ElementsAre(1, 3, 4, 9, 16, 17));
   EXPECT_THAT(find(library, {{"tool_type", text("spot drill")}}), ElementsAre(2, 14));
   EXPECT_THAT(find(library, {{"tool_type", text("tap right hand")}}), ElementsAre(5, 6, 12));
   EXPECT_THAT(find(library, {{"tool_type", text("flat end mill")}}), ElementsAre(8, 15));
@@ -112,8 +110,9 @@ TEST_F(ToolQueryTest, DiameterMeetsTheSameSizeInEitherUnitButNotTheNextSize) {
   EXPECT_THAT(find(library, {{"tool_diameter", cm(0.68 + 0.00019)}}), ElementsAre(1, 9));
   EXPECT_THAT(find(library, {{"tool_diameter", cm(0.68 - 0.00019)}}), ElementsAre(1, 9));
   EXPECT_THAT(find(library, {{"tool_diameter", cm(0.68 + 0.0005)}}), IsEmpty());
-  // Number 7 drill (0.201 in) and a 5.1 mm hole stay apart.
-  EXPECT_THAT(find(library, {{"tool_diameter", cm(0.51)}}), IsEmpty());
+  // The number 7 drill (0.201 in = 5.1054 mm) and the 5.1 mm drill stay apart.
+  EXPECT_THAT(find(library, {{"tool_diameter", cm(0.51)}}), ElementsAre(17));
+  EXPECT_THAT(find(library, {{"tool_diameter", cm(0.51054)}}), ElementsAre(16));
 }
 
 TEST_F(ToolQueryTest, PitchMeetsASinglePitchOrAnyPitchInsideAThreadMillsRange) {
@@ -154,9 +153,10 @@ TEST_F(ToolQueryTest, HoldersAndProbesMeetNoCuttingCriterion) {
   EXPECT_THAT(find(library, {{"tool_type", text("probe")}, {"tool_diameter", cm(0.68)}}),
               IsEmpty());
   // Without criteria every entry comes back, holders included, in library order.
-  EXPECT_THAT(find(library, {}), ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  EXPECT_EQ(library->count(), 16u);
-  EXPECT_EQ(library->item(16), nullptr);
+  EXPECT_THAT(find(library, {}),
+              ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17));
+  EXPECT_EQ(library->count(), 18u);
+  EXPECT_EQ(library->item(18), nullptr);
 }
 
 TEST_F(ToolQueryTest, QueriesHandOutTheLibrarysOwnToolObjects) {

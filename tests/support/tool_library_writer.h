@@ -57,6 +57,10 @@ struct ToolSpec {
     flutes = value;
     return *this;
   }
+  ToolSpec& withPitch(double value) {
+    pitch = value;
+    return *this;
+  }
   ToolSpec& pitchRange(double minimum, double maximum) {
     pitchMin = minimum;
     pitchMax = maximum;
@@ -68,7 +72,7 @@ struct ToolSpec {
 ToolSpec drill(double diameter);
 ToolSpec spotDrill(double diameter);  // 90° point
 ToolSpec tapRightHand(double diameter, double pitch);
-ToolSpec threadMill(double diameter);  // give the pitch with `.pitch = ...` or `pitchRange`
+ToolSpec threadMill(double diameter);  // give the pitch with `withPitch` or `pitchRange`
 ToolSpec flatEndMill(double diameter);
 ToolSpec holder(std::string description);
 
