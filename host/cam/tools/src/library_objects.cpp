@@ -14,7 +14,11 @@ namespace host::cam::tools {
 
 namespace {
 
-using LibraryTools = std::vector<Ptr<LibraryTool>>;
+// A library's tools and, at the same places, their match keys.
+struct LibraryTools {
+  std::vector<Ptr<LibraryTool>> tools;
+  std::vector<ToolMatchKey> keys;
+};
 
 class QueryCriteria : public NamedValues {
  public:
@@ -86,16 +90,16 @@ class LibraryQuery : public ToolQuery {
     core::hostCall("ToolQuery.execute");
     const std::vector<ToolCriterion> criteria = criteria_->checked("ToolQuery.execute");
     std::vector<Ptr<ToolQueryResult>> results;
-    for (const auto& tool : *tools_) {
+    for (std::size_t index = 0; index < tools_->keys.size(); ++index) {
       bool meetsAll = true;
       for (const auto& criterion : criteria) {
-        if (!meetsCriterion(tool->record(), criterion)) {
+        if (!meetsCriterion(tools_->keys[index], criterion)) {
           meetsAll = false;
           break;
         }
       }
       if (meetsAll) {
-        results.push_back(std::make_shared<QueryResult>(tool));
+        results.push_back(std::make_shared<QueryResult>(tools_->tools[index]));
       }
     }
     return results;
@@ -112,11 +116,11 @@ class OpenedLibrary : public ToolLibrary {
 
   std::size_t count() const override {
     core::hostCall("ToolLibrary.count");
-    return tools_->size();
+    return tools_->tools.size();
   }
   Ptr<Tool> item(std::size_t index) const override {
     core::hostCall("ToolLibrary.item");
-    return index < tools_->size() ? (*tools_)[index] : nullptr;
+    return index < tools_->tools.size() ? tools_->tools[index] : nullptr;
   }
   Ptr<ToolQuery> createQuery() const override {
     core::hostCall("ToolLibrary.createQuery");
@@ -179,9 +183,11 @@ Ptr<CAMParameters> LibraryTool::parameters() const {
 
 Ptr<ToolLibrary> makeToolLibrary(std::vector<ToolRecord> tools) {
   auto objects = std::make_shared<LibraryTools>();
-  objects->reserve(tools.size());
+  objects->tools.reserve(tools.size());
+  objects->keys.reserve(tools.size());
   for (auto& record : tools) {
-    objects->push_back(std::make_shared<LibraryTool>(std::move(record)));
+    objects->keys.push_back(matchKeyOf(record));
+    objects->tools.push_back(std::make_shared<LibraryTool>(std::move(record)));
   }
   return std::make_shared<OpenedLibrary>(std::move(objects));
 }

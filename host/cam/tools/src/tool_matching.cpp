@@ -63,14 +63,23 @@ ToolCriterion checkedCriterion(const std::string& name, const core::ValueInput& 
   return criterion;
 }
 
-bool meetsCriterion(const ToolRecord& tool, const ToolCriterion& criterion) {
+ToolMatchKey matchKeyOf(const ToolRecord& tool) {
+  return {.type = tool.type,
+          .cutting = isCuttingTool(tool),
+          .diameter = tool.diameter,
+          .threadPitch = tool.threadPitch,
+          .threadPitchMin = tool.threadPitchMin,
+          .threadPitchMax = tool.threadPitchMax};
+}
+
+bool meetsCriterion(const ToolMatchKey& tool, const ToolCriterion& criterion) {
   switch (criterion.kind) {
     case ToolCriterion::Kind::Type:
       return tool.type == criterion.type;
     case ToolCriterion::Kind::Diameter:
-      return isCuttingTool(tool) && tool.diameter && lengthsMeet(*tool.diameter, criterion.length);
+      return tool.cutting && tool.diameter && lengthsMeet(*tool.diameter, criterion.length);
     case ToolCriterion::Kind::ThreadPitch:
-      if (!isCuttingTool(tool)) {
+      if (!tool.cutting) {
         return false;
       }
       if (tool.threadPitch && lengthsMeet(*tool.threadPitch, criterion.length)) {

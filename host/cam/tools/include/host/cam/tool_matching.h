@@ -8,6 +8,7 @@
 // neighbouring sizes of the usual drill series stay apart (6.8 and 6.9 mm; 5.1 mm and the
 // number 7 drill of 0.201 in = 5.1054 mm).
 
+#include <optional>
 #include <string>
 
 #include "host/api/core/values.h"
@@ -30,8 +31,20 @@ struct ToolCriterion {
 ToolCriterion checkedCriterion(const std::string& name, const core::ValueInput& value,
                                const char* where);
 
+// What a query compares of one tool, kept apart from the rest of the tool so that a library's
+// keys lie side by side in memory and a query over thousands of tools stays a quick scan.
+struct ToolMatchKey {
+  std::string type;
+  bool cutting = true;
+  std::optional<double> diameter;
+  std::optional<double> threadPitch;
+  std::optional<double> threadPitchMin;
+  std::optional<double> threadPitchMax;
+};
+ToolMatchKey matchKeyOf(const ToolRecord& tool);
+
 // Whether the tool meets the criterion. Holders and probes meet a type criterion naming their
 // type, never a diameter or pitch. A thread mill with a pitch range meets every pitch inside it.
-bool meetsCriterion(const ToolRecord& tool, const ToolCriterion& criterion);
+bool meetsCriterion(const ToolMatchKey& tool, const ToolCriterion& criterion);
 
 }  // namespace host::cam::tools
