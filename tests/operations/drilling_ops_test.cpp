@@ -193,5 +193,14 @@ TEST_F(DrillingOpsTest, AFailingHostCallShowsTheHeadingAndReturnsAnEmptyCollecti
   EXPECT_THAT(messages()[0], HasSubstr("Operations.createInput"));
 }
 
+TEST_F(DrillingOpsTest, NoOperationsListToAddToIsAFailureNotACrash) {
+  open_part(PartBuilder().plate(40, 30, 10).throughHole(15, 15, 6));
+  const auto lib = library({drill(6)});
+  const auto ops = _helper_create_drilling_ops(holes(), setup_, lib, material_, ui_, nullptr);
+  EXPECT_EQ(ops.count(), 0u);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_THAT(messages()[0], StartsWith("CAM Operation (Normal Drill) Failed:\n"));
+}
+
 }  // namespace
 }  // namespace vantor

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST_F(OperationFoldersTest, AFailureIsShownWithTheNameAsPassedAndGivesTheTopLev
       StartsWith("CRITICAL ERROR: Failed to create folder (as operation):\nTapping (H6)\n\n"));
   EXPECT_THAT(messages()[0], HasSubstr("Operations.createInput"));
   EXPECT_THAT(messages()[0], HasSubstr("_get_folder_ops_list"));
+}
+
+TEST_F(OperationFoldersTest, WithoutASetupTheFailureGoesToTheCaller) {
+  EXPECT_THROW(_get_folder_ops_list(nullptr, "Drilling"), std::invalid_argument);
+  EXPECT_THAT(messages(), IsEmpty());
 }
 
 }  // namespace
