@@ -7,6 +7,7 @@
 
 #include "cli_context.h"
 #include "libraries_command.h"
+#include "make_command.h"
 #include "materials_command.h"
 #include "search_command.h"
 #include "user_environment.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   vantor::cli::add_search_command(app, context);
+  vantor::cli::add_make_command(app, context);
   vantor::cli::add_demo_command(app, context);
   vantor::cli::add_materials_command(app, context);
   vantor::cli::add_libraries_command(app, context);
