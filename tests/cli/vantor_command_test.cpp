@@ -97,12 +97,21 @@ void json_names(const nlohmann::json& items, std::vector<std::string>& names) {
   }
 }
 
-TEST_F(VantorCommandTest, DemoPrintsTheReportOfTheExamplePart) {
+TEST_F(VantorCommandTest, DemoPrintsTheReportAndTheHoleMakersTreeWithoutTouchingAppdata) {
   const ProgramRun run = vantor({"demo"});
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, read_file(kDemoReport));
-  EXPECT_EQ(run.err, "");
+  const std::string report = read_file(kDemoReport);
+  EXPECT_THAT(run.out, StartsWith(report + "\nHole Maker with tools.json, AL6061 (Al-Mg-Si): "));
+  const std::string tree = run.out.substr(run.out.find("\nSetup1\n") + 1);
+  EXPECT_THAT(tree, StartsWith("Setup1\n  Drilling/\n    Center Drill (Normal Holes)  [drill]"));
+  for (const char* folder : {"\n  Tapping H6/\n", "\n  Thread Cutting/\n", "\n  Bore Milling/\n",
+                             "\n  Chamfer (G82) ø10.00 mm  [drill]"}) {
+    EXPECT_THAT(tree, HasSubstr(folder));
+  }
+  EXPECT_THAT(run.err, HasSubstr("Hole Maker completed: 20 operation(s) created!"));
+  // The demo worked in an APPDATA of its own.
+  EXPECT_TRUE(std::filesystem::is_empty(scratch_ / "appdata"));
 }
 
 TEST_F(VantorCommandTest, SearchWithTheToolComingFromBelowSeesTheOtherSideOfThePart) {

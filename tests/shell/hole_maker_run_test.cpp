@@ -282,6 +282,41 @@ TEST_F(HoleMakerRunTest, ChamfersSitAtTheSetupsTopLevelAndCountWithTheRest) {
   EXPECT_FALSE(progress[0].cancelled);
 }
 
+TEST_F(HoleMakerRunTest, CancellingTheProgressDialogEndsTheWaitingWithoutAFinalMessage) {
+  startHost();
+  driver().holdToolpathGeneration(true);  // generation stays running until released
+  driver().cancelProgressAfter(3);
+  run(tappedPlate(),
+      [](host::sim::Driver& driver) { driver.tick("createNormalDrillingOps", true); });
+  driver().holdToolpathGeneration(false);
+
+  const auto& progress = driver().progressDialogs();
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0].values, (std::vector<int>{2, 4, 6}));
+  EXPECT_TRUE(progress[0].cancelled);
+  EXPECT_TRUE(progress[0].hidden);
+  EXPECT_THAT(messages(), IsEmpty());
+  EXPECT_THAT(operationPaths(), ElementsAre("Drilling/", "Drilling/Center Drill (Normal Holes)",
+                                            "Drilling/Drill ⌀6.600 mm"));
+}
+
+TEST_F(HoleMakerRunTest, TheWaitingBarCountsUpByTwoAndWrapsAtAHundred) {
+  startHost();
+  driver().holdToolpathGeneration(true);
+  driver().cancelProgressAfter(52);
+  run(tappedPlate(),
+      [](host::sim::Driver& driver) { driver.tick("createNormalDrillingOps", true); });
+  driver().holdToolpathGeneration(false);
+
+  std::vector<int> expected;
+  for (int pass = 1; pass <= 52; ++pass) {
+    expected.push_back((pass * 2) % 100);
+  }
+  ASSERT_EQ(driver().progressDialogs().size(), 1u);
+  EXPECT_EQ(driver().progressDialogs()[0].values, expected);
+  EXPECT_GE(driver().doEventsCount(), 52u);
+}
+
 TEST_F(HoleMakerRunTest, ASecondRunAddsToTheSameFolders) {
   const auto fill = [](host::sim::Driver& driver) {
     driver.tick("createNormalDrillingOps", true);
