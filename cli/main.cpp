@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli_context.h"
+#include "demo_command.h"
 #include "libraries_command.h"
 #include "make_command.h"
 #include "materials_command.h"
