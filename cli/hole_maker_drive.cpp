@@ -12,6 +12,7 @@
 
 #include "host_session.h"
 #include "operation_tree_output.h"
+#include "printable_text.h"
 #include "program_outputs.h"
 #include "progress_echo.h"
 
@@ -66,7 +67,7 @@ class CancelOnInterrupt {
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
-    text += (text.empty() ? "" : ", ") + ("'" + name + "'");
+    text += (text.empty() ? "" : ", ") + ("'" + printable(name) + "'");
   }
   return text.empty() ? "none" : text;
 }
@@ -85,7 +86,7 @@ bool request_fits_dialog(host::sim::Driver& driver, const HoleMakerRequest& requ
     return false;
   }
   if (!lists(materials->items, request.material)) {
-    std::cerr << "vantor: no material named '" << request.material
+    std::cerr << "vantor: no material named '" << printable(request.material)
               << "'; the materials are: " << joined(materials->items) << '\n';
     return false;
   }
@@ -93,7 +94,7 @@ bool request_fits_dialog(host::sim::Driver& driver, const HoleMakerRequest& requ
   const std::vector<std::string> library_names =
       libraries != nullptr ? libraries->items : std::vector<std::string>{};
   if (!lists(library_names, request.library)) {
-    std::cerr << "vantor: no local tool library named '" << request.library
+    std::cerr << "vantor: no local tool library named '" << printable(request.library)
               << "'; the libraries are: " << joined(library_names)
               << " (files below $APPDATA/Autodesk/CAM360/libraries/Local)\n";
     return false;
@@ -102,8 +103,9 @@ bool request_fits_dialog(host::sim::Driver& driver, const HoleMakerRequest& requ
     const auto& sizes = dialog.input(MIN_THREAD_LIST).items;
     for (const std::string& size : {request.thread_cut->first, request.thread_cut->second}) {
       if (!lists(sizes, size)) {
-        std::cerr << "vantor: --thread-cut: no thread size '" << size << "'; the sizes run from '"
-                  << sizes.front() << "' to '" << sizes.back() << "'\n";
+        std::cerr << "vantor: --thread-cut: no thread size '" << printable(size)
+                  << "'; the sizes run from '" << sizes.front() << "' to '" << sizes.back()
+                  << "'\n";
         return false;
       }
     }

@@ -9,9 +9,6 @@ namespace vantor::cli {
 
 namespace {
 
-// The part the demo runs on, bundled with the sources.
-const std::filesystem::path DEMO_PART = VANTOR_DEMO_PART;
-
 struct SearchOptions {
   std::string part;
   std::string origin;
@@ -37,9 +34,9 @@ void add_search_command(CLI::App& app, CliContext& context) {
   search
       ->add_option("--origin", options->origin,
                    "origin of the setup's work coordinate system in the part's coordinates, mm "
-                   "(default: the part's origin)")
+                   "(default: the part's origin), within 1e10 mm of it")
       ->type_name("X,Y,Z")
-      ->check(CLI::Validator(check_triple, ""));
+      ->check(CLI::Validator(check_point, ""));
   search
       ->add_option("--z-axis", options->z_axis,
                    "Z axis of the work coordinate system, the direction tools come from "
@@ -58,18 +55,6 @@ void add_search_command(CLI::App& app, CliContext& context) {
                                            .origin_mm = optional_triple(options->origin),
                                            .z_axis = optional_triple(options->z_axis),
                                            .x_axis = optional_triple(options->x_axis)});
-  });
-}
-
-void add_demo_command(CLI::App& app, CliContext& context) {
-  CLI::App* demo = app.add_subcommand(
-      "demo", "Run \"Hole Searcher\" on the bundled example part (" + DEMO_PART.string() +
-                  "),\nwhich holds every kind of hole the add-in knows.");
-  demo->callback([&context] {
-    HoleSearcherRequest request;
-    request.part = DEMO_PART;
-    request.addin_dir = context.addin_dir;
-    context.exit_code = run_hole_searcher(request);
   });
 }
 

@@ -26,6 +26,18 @@ void HoleMakerTest::writeUserMaterials(const std::string& json) {
   std::ofstream(appdata() / "OstrelTools" / "User_Materials.json") << json;
 }
 
+void HoleMakerTest::installExampleLibrary() {
+  std::filesystem::create_directories(libraryRoot());
+  std::filesystem::copy_file(VANTOR_TEST_EXAMPLE_TOOLS, libraryRoot() / "tools.json",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+void HoleMakerTest::openPart(const host::occt::PartBuilder& part) {
+  auto body = part.body("Plate");
+  auto document = host().openDocument("Part", {body});
+  document->addSetup("Setup1", {body});
+}
+
 void HoleMakerTest::openHoleMaker() {
   driver().pressButton(kHoleMaker);
   ASSERT_TRUE(driver().hasOpenDialog());
@@ -41,6 +53,32 @@ std::string HoleMakerTest::value(const std::string& id) {
 
 bool HoleMakerTest::shown(const std::string& id) {
   return driver().dialog().input(id).isShown;
+}
+
+}  // namespace vantor::testing
+
+namespace vantor::testing {
+
+namespace {
+
+void collectPaths(const std::vector<host::sim::OperationNode>& nodes, const std::string& prefix,
+                  std::vector<std::string>& paths) {
+  for (const auto& node : nodes) {
+    if (node.strategy == "folder") {
+      paths.push_back(prefix + node.name + "/");
+      collectPaths(node.children, prefix + node.name + "/", paths);
+    } else {
+      paths.push_back(prefix + node.name);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> HoleMakerTest::operationPaths() {
+  std::vector<std::string> paths;
+  collectPaths(driver().operationTree(), "", paths);
+  return paths;
 }
 
 }  // namespace vantor::testing

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "addin_host_fixture.h"
+#include "host/occt/part_builder.h"
+#include "host/sim/operation_tree.h"
 
 namespace vantor::testing {
 
@@ -24,12 +26,20 @@ class HoleMakerTest : public AddinHostTest {
   // Writes the user material file with this JSON text.
   void writeUserMaterials(const std::string& json);
 
+  // Installs the project's example tool library (examples/tools.json) as "tools.json".
+  void installExampleLibrary();
+  // Opens `part` in a document whose CAM product has one active setup "Setup1" machining it.
+  void openPart(const host::occt::PartBuilder& part);
+
   // Presses "Hole Maker"; the dialog is expected to open.
   void openHoleMaker();
   // Items of a drop-down of the open dialog.
   std::vector<std::string> items(const std::string& id);
   std::string value(const std::string& id);
   bool shown(const std::string& id);
+
+  // The active setup's operation tree as "Folder/Operation" paths (top-level items by name).
+  std::vector<std::string> operationPaths();
 };
 
 }  // namespace vantor::testing

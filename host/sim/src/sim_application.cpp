@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "host/cam/library_objects.h"
 #include "host_state.h"
 #include "sim_user_interface.h"
 
@@ -21,7 +22,8 @@ SimApplication::~SimApplication() = default;
 
 core::Ptr<core::UserInterface> SimApplication::userInterface() {
   core::hostCall("Application.userInterface");
-  return lockState(state_, "Application.userInterface")->userInterface;
+  const auto state = lockState(state_, "Application.userInterface");
+  return state->userInterfaceRemoved ? nullptr : state->userInterface;
 }
 
 core::Ptr<core::Document> SimApplication::activeDocument() {
@@ -35,12 +37,12 @@ void SimApplication::log(const std::string& message) {
   lockState(state_, "Application.log")->recorder.consoleLine(message);
 }
 
+SimCamManager::SimCamManager() : libraryManager_(cam::tools::makeLocalLibraryManager()) {}
 SimCamManager::~SimCamManager() = default;
 
 core::Ptr<cam::CAMLibraryManager> SimCamManager::libraryManager() const {
   core::hostCall("CAMManager.libraryManager");
-  throw core::HostError("The simulated host has no tool libraries yet.",
-                        "CAMManager.libraryManager");
+  return libraryManager_;
 }
 
 }  // namespace host::sim
