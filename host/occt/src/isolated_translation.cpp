@@ -3,15 +3,22 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <vector>
 
 #include <OSD.hxx>
+
+extern char** environ;
 
 namespace host::occt {
 
@@ -67,24 +74,67 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-[[noreturn]] void runChild(int parent, int out, const std::function<std::string()>& translate) {
-  // The child must not outlive an importer that is killed while it waits.
+// The child must not outlive an importer that is killed while it waits.
+void dieWithParent(pid_t parent) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) {
     ::_exit(1);
   }
-  OSD::SetSignal(/*theFloatingSignal=*/Standard_False);
-  std::string message(1, RESULT);
-  try {
-    message += translate();
-  } catch (const std::exception& error) {
-    message.assign(1, ERROR).append(error.what());
-  } catch (...) {
-    message.assign(1, ERROR).append("the translation failed for an unknown reason");
+}
+
+int processThreads() {
+  std::error_code error;
+  int threads = 0;
+  for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
+       !error && task != end; task.increment(error)) {
+    ++threads;
   }
-  // _exit: the child shares the parent's buffers and handlers (stdio, atexit, the sanitizers'
-  // leak check), none of which is the child's to run.
-  ::_exit(writeAll(out, message.data(), message.size()) ? 0 : 1);
+  return error ? 0 : threads;
+}
+
+// A started child: its pid, and the read end of the pipe its answer comes through.
+struct Child {
+  pid_t pid;
+};
+
+Child forkChild(Pipe& pipe, const std::function<std::string()>& translate) {
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    throw TranslationFailed(std::string("no translation process could be started: ") +
+                            std::strerror(errno));
+  }
+  if (child == 0) {
+    pipe.closeEnd(0);
+    dieWithParent(parent);
+    answerAndExit(pipe.writeEnd(), translate);
+  }
+  return {child};
+}
+
+Child spawnHelper(Pipe& pipe, const std::string& helper,
+                  const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{helper};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.push_back("--parent=" + std::to_string(::getpid()));
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe.writeEnd(), STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t child = -1;
+  const int failed = ::posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    throw TranslationFailed("the translator " + helper +
+                            " could not be started: " + std::strerror(failed));
+  }
+  return {child};
 }
 
 // Reads the child's whole message, or gives up at `deadline`; false when time ran out.
@@ -146,20 +196,58 @@ std::string describeLimit(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-std::string runTranslationInChild(std::chrono::milliseconds timeLimit,
-                                  const std::function<std::string()>& translate) {
+bool translationForks() {
+  return processThreads() <= 1;
+}
+
+std::string translatorHelperPath() {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* configured = std::getenv("VANTOR_STEP_TRANSLATOR")) {
+    candidates.emplace_back(configured);
+  }
+#ifdef VANTOR_STEP_TRANSLATOR_PATH
+  candidates.emplace_back(VANTOR_STEP_TRANSLATOR_PATH);
+#endif
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    candidates.push_back(self.parent_path() / "vantor_step_translator");
+  }
+  for (const std::filesystem::path& candidate : candidates) {
+    if (::access(candidate.c_str(), X_OK) == 0) {
+      return candidate.string();
+    }
+  }
+  return {};
+}
+
+void answerAndExit(int fd, const std::function<std::string()>& translate) {
+  // A file that makes the translation allocate without end must cost the child, not the host:
+  // when memory runs out, the kernel ends the child first.
+  if (std::FILE* oom = std::fopen("/proc/self/oom_score_adj", "w")) {
+    std::fputs("1000", oom);
+    std::fclose(oom);
+  }
+  OSD::SetSignal(/*theFloatingSignal=*/Standard_False);
+  std::string message(1, RESULT);
+  try {
+    message += translate();
+  } catch (const std::exception& error) {
+    message.assign(1, ERROR).append(error.what());
+  } catch (...) {
+    message.assign(1, ERROR).append("the translation failed for an unknown reason");
+  }
+  // _exit: a forked child shares the parent's buffers and handlers (stdio, atexit, the
+  // sanitizers' leak check), none of which is the child's to run.
+  ::_exit(writeAll(fd, message.data(), message.size()) ? 0 : 1);
+}
+
+std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job) {
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
   Pipe pipe;
-  const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
-  if (child < 0) {
-    throw TranslationFailed(std::string("no translation process could be started: ") +
-                            std::strerror(errno));
-  }
-  if (child == 0) {
-    pipe.closeEnd(0);
-    runChild(parent, pipe.writeEnd(), translate);
-  }
+  const std::string helper = translationForks() ? std::string() : translatorHelperPath();
+  const Child child = helper.empty() ? forkChild(pipe, job.translate)
+                                     : spawnHelper(pipe, helper, job.helperArguments);
   pipe.closeEnd(1);
 
   std::string message;
@@ -167,16 +255,16 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit,
   try {
     finished = readUntilClosed(pipe.readEnd(), deadline, message);
   } catch (...) {
-    ::kill(child, SIGKILL);
-    waitFor(child);
+    ::kill(child.pid, SIGKILL);
+    waitFor(child.pid);
     throw;
   }
   if (!finished) {
-    ::kill(child, SIGKILL);
-    waitFor(child);
+    ::kill(child.pid, SIGKILL);
+    waitFor(child.pid);
     throw TranslationFailed(describeLimit(timeLimit));
   }
-  const int status = waitFor(child);
+  const int status = waitFor(child.pid);
   if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
     throw TranslationFailed(describeEnd(status));
   }

@@ -24,6 +24,7 @@
 #include "occt_runtime.h"
 #include "step_healing.h"
 #include "step_text_check.h"
+#include "step_translation.h"
 #include "xcaf_models.h"
 
 namespace host::occt {
@@ -152,14 +153,29 @@ ImportedModel importStep(const std::filesystem::path& file, std::chrono::millise
   silenceOcctConsole();
   const std::lock_guard lock(stepTranslationMutex());
   try {
-    return decodeImportedModel(
-        runTranslationInChild(timeLimit, [&file] { return encodeImportedModel(translate(file)); }));
+    const TranslationJob job{[&file] { return translateStepToBytes(file); }, {file.string()}};
+    return decodeImportedModel(runTranslationInChild(timeLimit, job));
   } catch (const TranslationThrew& error) {
     throw StepImportError(error.what());
   } catch (const TranslationFailed& error) {
     fail(file, std::string(error.what()) + ".");
   } catch (const MalformedModelBytes& error) {
     fail(file, std::string("its translation handed back a damaged result (") + error.what() + ").");
+  }
+}
+
+std::string translateStepToBytes(const std::filesystem::path& file) {
+  silenceOcctConsole();
+  try {
+    return encodeImportedModel(translate(file));
+  } catch (const StepImportError&) {
+    throw;
+  } catch (const Standard_Failure& failure) {
+    // A crash that OpenCASCADE's signal handling turned into an exception outside its catch
+    // points ends up here.
+    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+  } catch (const std::exception& error) {
+    fail(file, error.what());
   }
 }
 

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "host/api/adsk.h"
-#include "host/cam/toolpath_engine.h"
 #include "host/sim/dialog_snapshot.h"
 #include "host/sim/operation_tree.h"
 #include "host/sim/records.h"
+
+namespace host::cam {
+class ToolpathEngine;
+}
 
 namespace host::sim {
 
@@ -101,6 +104,10 @@ class Driver {
   // The next progress dialog shown reports `wasCancelled` once `updates` progress values
   // have been set on it (0: at once), as if the person pressed its Cancel then.
   void cancelProgressAfter(int updates);
+  // The person presses Cancel on the progress dialog that is showing (or, when none is, on the
+  // next one shown). Async-signal-safe: it only sets a flag, which the dialog reads when the
+  // add-in asks it `wasCancelled`. Meant for a program's SIGINT handler.
+  static void cancelProgressFromSignal() noexcept;
 
   // ---- What the person saw --------------------------------------------------------------
   const std::vector<MessageBoxRecord>& messageBoxes() const;
