@@ -322,10 +322,12 @@ TEST_F(UserFileTest, ASaveAfterAnotherProgramChangedTheFileIsRefusedUntilReadAga
 // A save killed at any moment leaves the old or the new file, whole, and at most its fixed
 // temporary and lock files, which the next save takes over and removes.
 TEST_F(UserFileTest, AKilledSaveLeavesAWholeFileAndNothingTheNextSaveDoesNotClear) {
+  // Large enough that a save takes a while to write, built without the table's own lookup.
   Table big = Table::object();
-  for (int i = 0; i < 10000; ++i) {
-    big["Material " + std::to_string(i)] = {
-        {"Drilling", {{"Vc", 90.0}, {"fn_tiers", {{2.0, 0.03}}}}}};
+  for (int i = 0; i < 3000; ++i) {
+    big.get_ref<Table::object_t&>().emplace_back(
+        "Material " + std::to_string(i),
+        Table{{"Drilling", {{"Vc", 90.0}, {"fn_tiers", {{2.0, 0.03}}}}}});
   }
   ASSERT_EQ(save_user_material_db(big), kSaved);
   const std::set<std::string> allowed = {"User_Materials.json", "User_Materials.json.new",
@@ -340,13 +342,13 @@ TEST_F(UserFileTest, AKilledSaveLeavesAWholeFileAndNothingTheNextSaveDoesNotClea
       }
       return 0;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
     ::kill(child, SIGKILL);
     ASSERT_EQ(wait_for(child), -SIGKILL);
 
     const auto content = materials::detail::parse_user_file_content(read_bytes(user_file()));
     ASSERT_EQ(content.problem, materials::detail::ContentProblem::none) << "round " << round;
-    EXPECT_GE(content.table.size(), 10000u);
+    EXPECT_GE(content.table.size(), 3000u);
     for (const std::string& name : folder_entries(user_folder())) {
       EXPECT_TRUE(allowed.count(name)) << name;
     }
