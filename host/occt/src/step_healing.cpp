@@ -1,6 +1,7 @@
 #include "step_healing.h"
 
 #include <cstring>
+#include <string>
 
 #include <Interface_Static.hxx>
 #include <ShapeExtend_MsgRegistrator.hxx>
@@ -11,6 +12,8 @@
 #include <ShapeProcess_ShapeContext.hxx>
 #include <Standard_Failure.hxx>
 #include <XSAlgo.hxx>
+
+#include "import_notes.h"
 
 namespace host::occt {
 
@@ -51,8 +54,10 @@ class ReadHealing final : public XSAlgo_AlgoContainer {
         context->RecordModification(fix->Context(), messages);
         context->SetResult(healed);
       }
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
       // As OpenCASCADE does: a shape healing cannot handle is taken as it is.
+      noteSkipped(std::string("a shape could not be healed and is kept as read (") +
+                  failure.GetMessageString() + ")");
     }
     return context->Result();
   }

@@ -1,7 +1,9 @@
 #include "host/occt/step_import.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -16,8 +18,13 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include "import_notes.h"
+#include "isolated_translation.h"
+#include "model_transfer.h"
 #include "occt_runtime.h"
 #include "step_healing.h"
+#include "step_text_check.h"
+#include "step_translation.h"
 #include "xcaf_models.h"
 
 namespace host::occt {
@@ -107,17 +114,76 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   });
 }
 
-}  // namespace
-
-ImportedModel importStep(const std::filesystem::path& file) {
-  requireReadableFile(file);
-  silenceOcctConsole();
-  const std::lock_guard lock(stepTranslationMutex());
+// The translation proper, in the process that calls it.
+ImportedModel translate(const std::filesystem::path& file) {
   try {
-    return ImportedModel{file.stem().string(), readModels(file)};
+    ImportNotesScope notes;
+    ImportedModel model{file.stem().string(), readModels(file), {}};
+    model.skipped = notes.take();
+    return model;
   } catch (const Standard_Failure& failure) {
     fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
   }
+}
+
+}  // namespace
+
+std::chrono::milliseconds stepImportTimeLimit(std::uintmax_t fileBytes) {
+  using std::chrono::seconds;
+  constexpr std::uintmax_t MEGABYTE = 1'000'000;
+  const std::uintmax_t megabytes = fileBytes / MEGABYTE + 1;
+  const seconds limit =
+      STEP_IMPORT_BASE_LIMIT +
+      STEP_IMPORT_LIMIT_PER_MB * static_cast<long>(std::min<std::uintmax_t>(megabytes, 1'000'000));
+  return std::min<seconds>(limit, STEP_IMPORT_MAX_LIMIT);
+}
+
+ImportedModel importStep(const std::filesystem::path& file) {
+  requireReadableFile(file);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  return importStep(file, stepImportTimeLimit(error ? 0 : size));
+}
+
+ImportedModel importStep(const std::filesystem::path& file, std::chrono::milliseconds timeLimit) {
+  requireReadableFile(file);
+  if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
+    fail(file, *flaw);
+  }
+  silenceOcctConsole();
+  const std::lock_guard lock(stepTranslationMutex());
+  try {
+    const TranslationJob job{[&file] { return translateStepToBytes(file); }, {file.string()}};
+    return decodeImportedModel(runTranslationInChild(timeLimit, job));
+  } catch (const TranslationThrew& error) {
+    throw StepImportError(error.what());
+  } catch (const TranslationFailed& error) {
+    fail(file, std::string(error.what()) + ".");
+  } catch (const MalformedModelBytes& error) {
+    fail(file, std::string("its translation handed back a damaged result (") + error.what() + ").");
+  }
+}
+
+std::string translateStepToBytes(const std::filesystem::path& file) {
+  silenceOcctConsole();
+  try {
+    return encodeImportedModel(translate(file));
+  } catch (const StepImportError&) {
+    throw;
+  } catch (const Standard_Failure& failure) {
+    // A crash that OpenCASCADE's signal handling turned into an exception outside its catch
+    // points ends up here.
+    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+  } catch (const std::exception& error) {
+    fail(file, error.what());
+  }
+}
+
+ImportedModel importStepInProcess(const std::filesystem::path& file) {
+  requireReadableFile(file);
+  silenceOcctConsole();
+  const std::lock_guard lock(stepTranslationMutex());
+  return translate(file);
 }
 
 }  // namespace host::occt

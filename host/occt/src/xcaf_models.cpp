@@ -14,7 +14,7 @@
 
 #include "conversions.h"
 #include "host/occt/brep.h"
-#include "same_domain.h"
+#include "tolerant_merge.h"
 
 namespace host::occt {
 
@@ -90,12 +90,13 @@ class ModelCollector {
     std::vector<core::Ptr<fusion::BRepBody>> bodies;
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
     for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
-      const std::string name = nameOfSolid_(solids.Current());
-      bodies.push_back(makeBody(mergeSameDomain(solids.Current()), bodyName(name)));
+      const std::string name = bodyName(nameOfSolid_(solids.Current()));
+      bodies.push_back(makeBody(mergeSameDomainTolerant(solids.Current(), name), name));
     }
     // A part without solids (sheet geometry) is one body of whatever faces it has.
     if (bodies.empty() && TopExp_Explorer(shape, TopAbs_FACE).More()) {
-      bodies.push_back(makeBody(mergeSameDomain(shape), bodyName({})));
+      const std::string name = bodyName({});
+      bodies.push_back(makeBody(mergeSameDomainTolerant(shape, name), name));
     }
     return bodiesOfPart_.emplace(entry, std::move(bodies)).first->second;
   }

@@ -68,6 +68,10 @@ void Driver::failHostCall(const std::string& call, HostCallFailure mode) {
   state_->failingCalls[call] = mode;
 }
 
+void Driver::removeUserInterface() {
+  state_->userInterfaceRemoved = true;
+}
+
 void Driver::clearHostCallFailures() {
   state_->failingCalls.clear();
 }
@@ -87,14 +91,6 @@ const std::vector<std::string>& Driver::hostNotes() const {
 
 std::size_t Driver::doEventsCount() const {
   return state_->doEventsCount;
-}
-
-}  // namespace host::sim
-
-namespace host::sim {
-
-std::vector<OperationNode> Driver::operationTree(const std::string& /*setupName*/) const {
-  return {};  // the CAM model fills this in
 }
 
 }  // namespace host::sim

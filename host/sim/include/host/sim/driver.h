@@ -13,6 +13,10 @@
 #include "host/sim/operation_tree.h"
 #include "host/sim/records.h"
 
+namespace host::cam {
+class ToolpathEngine;
+}
+
 namespace host::sim {
 
 class SimHost;
@@ -123,12 +127,22 @@ class Driver {
   // The operation tree of a setup of the document in front (the active setup when `setupName`
   // is empty), as the host's browser shows it. Empty when there is no such setup.
   std::vector<OperationNode> operationTree(const std::string& setupName = "") const;
+  // While held, toolpath generation takes no further operation, so that a generation stays
+  // running for as long as a test needs; releasing it lets the worker go on.
+  void holdToolpathGeneration(bool held);
+  // The next `count` calls of Operations.add give nothing, as when the host cannot add.
+  void refuseOperationAdds(int count);
+  // The engine that computes toolpaths from now on (null: the host's default).
+  void useToolpathEngine(std::shared_ptr<cam::ToolpathEngine> engine);
 
   // ---- Faults ---------------------------------------------------------------------------
   // Makes the named host call (e.g. "UserInterface.messageBox", "Application.activeDocument",
   // "Setup.workCoordinateSystem") throw core::HostError, on its next call only or always.
   void failHostCall(const std::string& call, HostCallFailure mode = HostCallFailure::Always);
   void clearHostCallFailures();
+  // From now on Application.userInterface returns nothing, as on a host that runs without a
+  // user interface (in batch). The driver still drives the dialog that is open.
+  void removeUserInterface();
   // How often the named host call was made since the host started.
   std::size_t hostCallCount(const std::string& call) const;
   // Exceptions that escaped an add-in callback (run, stop, event handlers), as
