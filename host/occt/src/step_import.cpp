@@ -82,6 +82,9 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   // faster healing goes in after it.
   STEPCAFControl_Reader reader;
   const ScopedStepHealing healing;
+  // Marking smooth edges (regularity) serves shading, not the host, and on a file with a
+  // non-finite parameter it loops without end. The setting exists once the reader is made.
+  Interface_Static::SetRVal("read.encoderegularity.angle", 0.0);
   reader.SetNameMode(true);
   reader.SetColorMode(false);
   reader.SetLayerMode(false);
