@@ -8,8 +8,6 @@
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
-#include <StepRepr_RepresentationItem.hxx>
-#include <TCollection_HAsciiString.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -17,7 +15,12 @@
 #include <XSControl_WorkSession.hxx>
 
 #include "occt_runtime.h"
+#include "prepared_solids.h"
+#include "same_domain.h"
+#include "solid_healing.h"
+#include "solid_names.h"
 #include "step_healing.h"
+#include "work_pool.h"
 #include "xcaf_models.h"
 
 namespace host::occt {
@@ -72,7 +75,7 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   XCAFDoc_DocumentTool::SetLengthUnit(document.get(), 0.01);
 
   // The reader's construction sets up OpenCASCADE's STEP session, healing included, so the
-  // faster healing goes in after it.
+  // deferred healing goes in after it; solids are healed below, each distinct one once.
   STEPCAFControl_Reader reader;
   const ScopedStepHealing healing;
   reader.SetNameMode(true);
@@ -96,15 +99,16 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   if (!reader.Transfer(document.get())) {
     fail(file, "its shapes could not be translated.");
   }
-  const Handle(XSControl_TransferReader) transfer = reader.ChangeReader().WS()->TransferReader();
-  return modelsOf(document.get(), [&transfer](const TopoDS_Shape& solid) -> std::string {
-    const Handle(StepRepr_RepresentationItem) item =
-        Handle(StepRepr_RepresentationItem)::DownCast(transfer->EntityFromShapeResult(solid, 1));
-    if (item.IsNull() || item->Name().IsNull()) {
-      return {};
-    }
-    return item->Name()->ToCString();
-  });
+  const SolidNames names(reader.ChangeReader().WS()->TransferReader()->TransientProcess());
+  const PreparedSolids bodyShapes(
+      partShapesOf(document.get()),
+      [&healing](const TopoDS_Shape& solid) {
+        return mergeSameDomain(healShape(solid, healing.tolerancesOf(solid)));
+      },
+      defaultWorkerCount());
+  return modelsOf(
+      document.get(), [&names](const TopoDS_Shape& solid) { return names.of(solid); },
+      [&bodyShapes](const TopoDS_Shape& solid) { return bodyShapes.of(solid); });
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include "conversions.h"
 #include "host/occt/brep.h"
-#include "same_domain.h"
 
 namespace host::occt {
 
@@ -36,8 +35,9 @@ std::string entryOf(const TDF_Label& label) {
 
 class ModelCollector {
  public:
-  ModelCollector(Handle(XCAFDoc_ShapeTool) shapes, const SolidNamer& nameOfSolid)
-      : shapes_(std::move(shapes)), nameOfSolid_(nameOfSolid) {}
+  ModelCollector(Handle(XCAFDoc_ShapeTool) shapes, const SolidNamer& nameOfSolid,
+                 const BodyShaper& shapeOfBody)
+      : shapes_(std::move(shapes)), nameOfSolid_(nameOfSolid), shapeOfBody_(shapeOfBody) {}
 
   std::vector<core::Ptr<core::Base>> collect() {
     TDF_LabelSequence roots;
@@ -91,11 +91,11 @@ class ModelCollector {
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
     for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
       const std::string name = nameOfSolid_(solids.Current());
-      bodies.push_back(makeBody(mergeSameDomain(solids.Current()), bodyName(name)));
+      bodies.push_back(makeBody(shapeOfBody_(solids.Current()), bodyName(name)));
     }
     // A part without solids (sheet geometry) is one body of whatever faces it has.
     if (bodies.empty() && TopExp_Explorer(shape, TopAbs_FACE).More()) {
-      bodies.push_back(makeBody(mergeSameDomain(shape), bodyName({})));
+      bodies.push_back(makeBody(shapeOfBody_(shape), bodyName({})));
     }
     return bodiesOfPart_.emplace(entry, std::move(bodies)).first->second;
   }
@@ -106,6 +106,7 @@ class ModelCollector {
 
   Handle(XCAFDoc_ShapeTool) shapes_;
   const SolidNamer& nameOfSolid_;
+  const BodyShaper& shapeOfBody_;
   std::vector<core::Ptr<core::Base>> models_;
   std::map<std::string, std::vector<core::Ptr<fusion::BRepBody>>> bodiesOfPart_;
   std::map<std::string, int> instancesOf_;
@@ -115,8 +116,23 @@ class ModelCollector {
 }  // namespace
 
 std::vector<core::Ptr<core::Base>> modelsOf(const Handle(TDocStd_Document) & document,
-                                            const SolidNamer& nameOfSolid) {
-  return ModelCollector(XCAFDoc_DocumentTool::ShapeTool(document->Main()), nameOfSolid).collect();
+                                            const SolidNamer& nameOfSolid,
+                                            const BodyShaper& shapeOfBody) {
+  return ModelCollector(XCAFDoc_DocumentTool::ShapeTool(document->Main()), nameOfSolid,
+                        shapeOfBody)
+      .collect();
+}
+
+std::vector<TopoDS_Shape> partShapesOf(const Handle(TDocStd_Document) & document) {
+  TDF_LabelSequence labels;
+  XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetShapes(labels);
+  std::vector<TopoDS_Shape> parts;
+  for (const TDF_Label& label : labels) {
+    if (!XCAFDoc_ShapeTool::IsAssembly(label)) {
+      parts.push_back(XCAFDoc_ShapeTool::GetShape(label));
+    }
+  }
+  return parts;
 }
 
 }  // namespace host::occt
