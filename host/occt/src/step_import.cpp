@@ -19,6 +19,7 @@
 #include "same_domain.h"
 #include "solid_healing.h"
 #include "solid_names.h"
+#include "step_file_reading.h"
 #include "step_healing.h"
 #include "work_pool.h"
 #include "xcaf_models.h"
@@ -86,7 +87,7 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   reader.SetMatMode(false);
   reader.SetViewMode(false);
 
-  const IFSelect_ReturnStatus status = reader.ReadFile(file.string().c_str());
+  const IFSelect_ReturnStatus status = loadStepFile(reader.ChangeReader(), file);
   if (status == IFSelect_RetVoid) {
     return {};  // a well-formed file without entities
   }

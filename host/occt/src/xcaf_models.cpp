@@ -118,8 +118,7 @@ class ModelCollector {
 std::vector<core::Ptr<core::Base>> modelsOf(const Handle(TDocStd_Document) & document,
                                             const SolidNamer& nameOfSolid,
                                             const BodyShaper& shapeOfBody) {
-  return ModelCollector(XCAFDoc_DocumentTool::ShapeTool(document->Main()), nameOfSolid,
-                        shapeOfBody)
+  return ModelCollector(XCAFDoc_DocumentTool::ShapeTool(document->Main()), nameOfSolid, shapeOfBody)
       .collect();
 }
 
