@@ -1,5 +1,7 @@
 #include "host/sim/documents.h"
 #include "host/api/core/host_call.h"
+#include "host/cam/cam_runtime.h"
+#include "host/cam/toolpath_generation.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -54,7 +56,10 @@ core::Vector3D unitAxis(core::Vector3D axis, const char* which) {
 }  // namespace
 
 SimSetup::SimSetup(std::string name, std::vector<core::Ptr<core::Base>> models)
-    : name_(std::move(name)), models_(std::move(models)) {}
+    : name_(std::move(name)),
+      models_(std::move(models)),
+      record_(std::make_shared<cam::SetupRecord>(cam::SetupRecord{name_, wcs_})),
+      operations_(std::make_shared<cam::ModelOperations>(record_)) {}
 SimSetup::~SimSetup() = default;
 
 std::string SimSetup::name() const {
@@ -83,7 +88,7 @@ core::ObjectCollection SimSetup::models() const {
 
 core::Ptr<cam::Operations> SimSetup::operations() const {
   core::hostCall("Setup.operations");
-  throw core::HostError("The simulated host has no CAM operations yet.", "Setup.operations");
+  return operations_;
 }
 
 void SimSetup::setWorkCoordinateSystem(const core::Point3D& origin, const core::Vector3D& xAxis,
@@ -94,6 +99,7 @@ void SimSetup::setWorkCoordinateSystem(const core::Point3D& origin, const core::
     throw std::invalid_argument("The WCS X and Z axes are not perpendicular.");
   }
   wcs_.setWithCoordinateSystem(origin, x, z.crossProduct(x), z);
+  record_->wcs = wcs_;
 }
 
 SimCam::~SimCam() = default;
@@ -103,10 +109,24 @@ cam::Setups SimCam::setups() const {
   return cam::Setups(std::vector<core::Ptr<cam::Setup>>(setups_.begin(), setups_.end()));
 }
 
-core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(const core::ObjectCollection&) {
+core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(
+    const core::ObjectCollection& operations) {
   core::hostCall("CAM.generateToolpath");
-  throw core::HostError("The simulated host cannot generate toolpaths yet.",
-                        "CAM.generateToolpath");
+  const auto runtime = cam::CamRuntime::current();
+  if (!runtime) {
+    throw core::HostError("The host is no longer running.", "CAM.generateToolpath");
+  }
+  // Everything the worker needs is read here, on the user-interface thread, as the host's own
+  // reading: the worker then touches no host object.
+  std::vector<core::Ptr<cam::ModelOperation>> toGenerate;
+  std::vector<cam::OperationSnapshot> snapshots;
+  runtime->asHost([&] {
+    toGenerate = cam::operationsToGenerate(operations);
+    for (const auto& operation : toGenerate) {
+      snapshots.push_back(cam::snapshotOf(*operation));
+    }
+  });
+  return runtime->generator().start(std::move(toGenerate), std::move(snapshots));
 }
 
 core::Ptr<SimSetup> SimCam::addSetup(const std::string& name,

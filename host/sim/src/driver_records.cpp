@@ -90,11 +90,3 @@ std::size_t Driver::doEventsCount() const {
 }
 
 }  // namespace host::sim
-
-namespace host::sim {
-
-std::vector<OperationNode> Driver::operationTree(const std::string& /*setupName*/) const {
-  return {};  // the CAM model fills this in
-}
-
-}  // namespace host::sim

@@ -10,6 +10,7 @@
 
 #include "addin_module.h"
 #include "host/api/adsk.h"
+#include "host/cam/cam_runtime.h"
 #include "host/sim/documents.h"
 #include "host/sim/driver.h"
 #include "host/sim/sim_host.h"
@@ -43,6 +44,9 @@ struct HostState {
   std::vector<std::string> uncaughtErrors;
   std::vector<std::string> notes;
   std::size_t doEventsCount = 0;
+
+  // The CAM side's event queue and toolpath worker.
+  std::shared_ptr<cam::CamRuntime> cam;
 
   core::Ptr<SimApplication> application;
   core::Ptr<SimUserInterface> userInterface;

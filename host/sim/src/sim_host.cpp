@@ -28,9 +28,20 @@ std::shared_ptr<HostState> startHost(const SimHostOptions& options) {
   state->userInterface =
       std::make_shared<SimUserInterface>(state, options.camWorkspace, options.millingTab);
   std::weak_ptr<HostState> weak = state;
+  state->cam = std::make_shared<cam::CamRuntime>([weak](const std::function<void()>& work) {
+    const auto running = weak.lock();
+    if (!running) {
+      work();
+      return;
+    }
+    const OwnHostCalls own(*running);
+    work();
+  });
+  cam::CamRuntime::install(state->cam);
   core::registerHost({state->application, std::make_shared<SimCamManager>(), [weak] {
                         if (auto running = weak.lock()) {
                           ++running->doEventsCount;
+                          running->cam->processEvents();
                         }
                       }});
   core::setHostCallGuard(makeHostCallGuard(state));
@@ -79,6 +90,9 @@ SimHost::~SimHost() {
     callAddIn(*state_, "stop", [&] { state_->addIn.stop()(R"({"IsApplicationClosing":true})"); });
   }
   state_->openCommand.reset();
+  // The toolpath worker ends before the documents it works for.
+  state_->cam->shutdown();
+  cam::CamRuntime::install(nullptr);
   state_->documents.clear();
   core::clearHost();
   state_->userInterface.reset();

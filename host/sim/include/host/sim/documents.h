@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/api/adsk.h"
+#include "host/cam/operations_model.h"
 
 namespace host::sim {
 
@@ -31,12 +32,17 @@ class SimSetup : public cam::Setup {
                                const core::Vector3D& zAxis);
   void setModels(std::vector<core::Ptr<core::Base>> models) { models_ = std::move(models); }
   const std::vector<core::Ptr<core::Base>>& modelList() const { return models_; }
+  // The setup's operations and folders, as the host keeps them.
+  const core::Ptr<cam::ModelOperations>& operationList() const { return operations_; }
 
  private:
   std::string name_;
   std::vector<core::Ptr<core::Base>> models_;
   core::Matrix3D wcs_;
   bool active_ = false;
+  // Name and WCS as the setup's operations see them (toolpaths are computed in the WCS).
+  std::shared_ptr<cam::SetupRecord> record_;
+  core::Ptr<cam::ModelOperations> operations_;
 };
 
 // The CAM product ("CAMProductType") of a simulated document.

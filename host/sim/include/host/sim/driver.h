@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/api/adsk.h"
+#include "host/cam/toolpath_engine.h"
 #include "host/sim/dialog_snapshot.h"
 #include "host/sim/operation_tree.h"
 #include "host/sim/records.h"
@@ -123,6 +124,13 @@ class Driver {
   // The operation tree of a setup of the document in front (the active setup when `setupName`
   // is empty), as the host's browser shows it. Empty when there is no such setup.
   std::vector<OperationNode> operationTree(const std::string& setupName = "") const;
+  // While held, toolpath generation takes no further operation, so that a generation stays
+  // running for as long as a test needs; releasing it lets the worker go on.
+  void holdToolpathGeneration(bool held);
+  // The next `count` calls of Operations.add give nothing, as when the host cannot add.
+  void refuseOperationAdds(int count);
+  // The engine that computes toolpaths from now on (null: the host's default).
+  void useToolpathEngine(std::shared_ptr<cam::ToolpathEngine> engine);
 
   // ---- Faults ---------------------------------------------------------------------------
   // Makes the named host call (e.g. "UserInterface.messageBox", "Application.activeDocument",

@@ -34,4 +34,9 @@ struct OperationNode {
   std::vector<OperationNode> children;
 };
 
+// The tree as indented lines, one per operation or folder, then one per written parameter
+// ("    cycleType = 'deep-drilling'") and the generation state, as a console front end prints
+// it.
+std::vector<std::string> describe(const std::vector<OperationNode>& tree);
+
 }  // namespace host::sim
