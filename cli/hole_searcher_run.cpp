@@ -53,7 +53,10 @@ bool press_hole_searcher(HostSession& session, const std::string& button) {
 }  // namespace
 
 int run_hole_searcher(const HoleSearcherRequest& request) {
-  HostSession session;
+  // Lives until the process ends: the program ends right after the search (process_end.h),
+  // and the operating system takes back the host's documents and bodies faster than their
+  // destructors would.
+  HostSession& session = *new HostSession;
   try {
     session.host().openStep(request.part, point_in_cm(request.origin_mm), direction(request.z_axis),
                             direction(request.x_axis));
