@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host_session.h"
+#include "printable_text.h"
+#include "vantor/material_ui/white_space.h"
 
 namespace vantor::cli {
 
@@ -33,13 +35,12 @@ const std::string HELP_INPUT = "fnTiersHelp";
 const std::string TAP_VC_INPUT = "matTapVc";
 const std::string MILL_VC_INPUT = "matMillVc";
 const std::string MILL_FZ_INPUT = "matMillFz";
+// What the source line says for a material that only the user file holds.
+const std::string SOURCE_CUSTOM = "Source: User (Custom)";
 
+// Trimmed as the add-in trims a typed name, Unicode's spaces included.
 std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\n\v\f\r");
-  if (first == std::string::npos) {
-    return "";
-  }
-  return text.substr(first, text.find_last_not_of(" \t\n\v\f\r") - first + 1);
+  return std::string(strip_white_space(text));
 }
 
 // The add-in loaded into a fresh host with the "Manage Materials" dialog open. Closes the
@@ -90,6 +91,9 @@ class MaterialDialog {
     return std::find(names.begin(), names.end(), name) != names.end();
   }
 
+  // How many message boxes have been shown so far.
+  std::size_t message_count() { return driver().messageBoxes().size(); }
+
   // Whether a message box with this title has been shown so far.
   bool showed(const std::string& title) {
     const auto& boxes = driver().messageBoxes();
@@ -103,19 +107,19 @@ class MaterialDialog {
 };
 
 void report_unknown_material(const std::string& name) {
-  std::cerr << "vantor: no material named '" << name
+  std::cerr << "vantor: no material named '" << printable(name)
             << "' in the list (see 'vantor materials list')\n";
 }
 
 // The form as the dialog shows it: the source line first, then one line per input in dialog
 // order, then the state of "Delete/Reset Selected".
 void print_form(const host::sim::DialogSnapshot& dialog) {
-  std::cout << dialog.input(SOURCE_INPUT).value << '\n';
+  std::cout << printable(dialog.input(SOURCE_INPUT).value) << '\n';
   for (const host::sim::InputSnapshot& input : dialog.input(FORM_GROUP).children) {
     if (input.id == SOURCE_INPUT || input.id == HELP_INPUT || !input.isShown) {
       continue;
     }
-    std::cout << (input.label.empty() ? "" : input.label + ": ") << input.value;
+    std::cout << (input.label.empty() ? "" : input.label + ": ") << printable(input.value);
     if (input.id == NAME_INPUT) {
       std::cout << (input.isReadOnly ? " (read-only)" : " (editable)");
     }
@@ -132,7 +136,7 @@ int run_list(const CliContext& context) {
     return EXIT_ADDIN_ERROR;
   }
   for (const std::string& name : dialog->materials()) {
-    std::cout << name << '\n';
+    std::cout << printable(name) << '\n';
   }
   return EXIT_OK;
 }
@@ -146,8 +150,20 @@ int run_show(const CliContext& context, const std::string& name) {
     report_unknown_material(name);
     return EXIT_USAGE;
   }
+  const std::size_t boxes_before = dialog->message_count();
   dialog->driver().pick(MATERIAL_LIST, name);
-  print_form(dialog->driver().dialog());
+  // The dialog reported why it could not show the record (the box is on stderr already), or
+  // showed nothing at all for it, as for an empty record: the form is not this material's.
+  if (dialog->message_count() > boxes_before || !dialog->driver().uncaughtErrors().empty()) {
+    return EXIT_ADDIN_ERROR;
+  }
+  const host::sim::DialogSnapshot form = dialog->driver().dialog();
+  if (form.input(NAME_INPUT).value != name) {
+    std::cerr << "vantor: the dialog shows nothing for '" << printable(name)
+              << "' (its record is empty)\n";
+    return EXIT_ADDIN_ERROR;
+  }
+  print_form(form);
   return EXIT_OK;
 }
 
@@ -209,7 +225,9 @@ int run_save(const CliContext& context, const SaveRequest& request) {
 std::optional<DialogResults> ask_on_terminal(const host::sim::MessageBoxRecord& question) {
   std::cerr << question.title << ": " << question.text << " [y/N] " << std::flush;
   std::string answer;
-  std::getline(std::cin, answer);
+  if (!std::getline(std::cin, answer)) {
+    std::cerr << '\n';  // no answer typed (end of input): the prompt's line still ends
+  }
   answer = trimmed(answer);
   return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes"
              ? DialogResults::DialogYes
@@ -227,12 +245,14 @@ int run_delete(const CliContext& context, const std::string& name, bool yes) {
   }
   host::sim::Driver& driver = dialog->driver();
   driver.pick(MATERIAL_LIST, name);
-  if (!driver.dialog().input(DELETE_BUTTON).isEnabled) {
-    std::cerr << "vantor: '" << name
+  const host::sim::DialogSnapshot form = driver.dialog();
+  if (!form.input(DELETE_BUTTON).isEnabled) {
+    std::cerr << "vantor: '" << printable(name)
               << "' is a built-in material you have not changed: there is nothing to delete or "
                  "reset\n";
     return EXIT_USAGE;
   }
+  const bool custom_only = form.input(SOURCE_INPUT).value == SOURCE_CUSTOM;
   if (yes) {
     driver.answerNextMessageBox(DialogResults::DialogYes);
   } else if (isatty(STDIN_FILENO) != 0) {
@@ -249,12 +269,22 @@ int run_delete(const CliContext& context, const std::string& name, bool yes) {
     std::cerr << "vantor: nothing deleted (the confirmation was answered No; --yes answers Yes)\n";
     return EXIT_OK;
   }
-  return dialog->showed("Success") && driver.uncaughtErrors().empty() ? EXIT_OK : EXIT_ADDIN_ERROR;
+  if (!dialog->showed("Success") || !driver.uncaughtErrors().empty()) {
+    return EXIT_ADDIN_ERROR;
+  }
+  // The dialog's message says "deleted/reset"; which of the two happened is known here.
+  std::cout << "'" << printable(name) << "' "
+            << (custom_only ? "deleted: it was your own material, not a built-in one"
+                            : "reset: your version is deleted, the built-in values apply again")
+            << '\n';
+  return EXIT_OK;
 }
 
 void add_list(CLI::App& materials, CliContext& context) {
   CLI::App* list = materials.add_subcommand(
-      "list", "Print the material list of the dialog, one name a line, in the dialog's order.");
+      "list",
+      "Print the material list of the dialog, one name a line, in the dialog's order. Control\n"
+      "characters and backslashes in names are printed as escapes (\\n, \\t, \\x1b, \\\\).");
   list->callback([&context] { context.exit_code = run_list(context); });
 }
 

@@ -37,9 +37,9 @@ void add_search_command(CLI::App& app, CliContext& context) {
   search
       ->add_option("--origin", options->origin,
                    "origin of the setup's work coordinate system in the part's coordinates, mm "
-                   "(default: the part's origin)")
+                   "(default: the part's origin), within 1e10 mm of it")
       ->type_name("X,Y,Z")
-      ->check(CLI::Validator(check_triple, ""));
+      ->check(CLI::Validator(check_point, ""));
   search
       ->add_option("--z-axis", options->z_axis,
                    "Z axis of the work coordinate system, the direction tools come from "

@@ -51,6 +51,21 @@ std::string check_triple(const std::string& text) {
   return parse_triple(text) ? "" : "expected three numbers X,Y,Z, got '" + text + "'";
 }
 
+std::string check_point(const std::string& text) {
+  const auto triple = parse_triple(text);
+  if (!triple) {
+    return check_triple(text);
+  }
+  for (const double coordinate : *triple) {
+    if (std::fabs(coordinate) > MAX_POINT_DISTANCE_MM) {
+      return "the point " + text +
+             " lies more than 1e10 mm from the part's origin, where coordinates lose the "
+             "precision hole positions need";
+    }
+  }
+  return "";
+}
+
 std::string check_direction(const std::string& text) {
   const auto triple = parse_triple(text);
   if (!triple) {

@@ -1,10 +1,14 @@
 // STEP import of drilled plates (100, 1,000 and 5,000 through holes), three ways:
 //   Import/holes:N    host::occt::importStep: XCAF read with its own shape healing (see
-//                     step_healing.h), placements, same-domain merge, bodies
+//                     step_healing.h), placements, same-domain merge, bodies; in a child
+//                     process that hands the shapes back
+//   ImportInProcess/holes:N  the same translation in this process, unguarded
 //   BareRead/holes:N  OpenCASCADE alone: STEPControl_Reader ReadFile + TransferRoots + OneShape
 //   FirstWalk/holes:N every face's geometry and edges and every edge's geometry and faces of a
 //                     freshly imported body, as the hole analysis walks it
-// After the runs a table gives Import / BareRead (CPU time) per size: the cost of our own layer.
+// After the runs a table gives Import / BareRead (CPU time) per size: the cost of our own layer,
+// and Import / ImportInProcess: the cost of translating in a child process. The two imports'
+// times are CPU time of this process plus its children (manual time).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <STEPControl_Reader.hxx>
 
@@ -55,12 +60,38 @@ std::filesystem::path plateFile(int holes) {
   return written.emplace(holes, file).first->second;
 }
 
-void Import(benchmark::State& state) {
+// CPU seconds used so far by this process and by its children that have ended: importStep
+// translates in a child process, whose time the benchmark's own CPU clock does not see.
+double cpuSecondsWithChildren() {
+  const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec * 1e-6; };
+  rusage self{};
+  rusage children{};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+         seconds(children.ru_stime);
+}
+
+template <class ImportFunction>
+void timeImports(benchmark::State& state, ImportFunction import) {
   const std::filesystem::path file = plateFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    host::occt::ImportedModel model = host::occt::importStep(file);
+    const double start = cpuSecondsWithChildren();
+    host::occt::ImportedModel model = import(file);
     benchmark::DoNotOptimize(model.models.data());
+    state.SetIterationTime(cpuSecondsWithChildren() - start);
   }
+}
+
+void Import(benchmark::State& state) {
+  timeImports(state,
+              [](const std::filesystem::path& file) { return host::occt::importStep(file); });
+}
+
+void ImportInProcess(benchmark::State& state) {
+  timeImports(state, [](const std::filesystem::path& file) {
+    return host::occt::importStepInProcess(file);
+  });
 }
 
 void BareRead(benchmark::State& state) {
@@ -107,13 +138,21 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMillisecond)->ArgName("holes");
 }
 
-BENCHMARK(Import)->Apply(sizes)->Arg(100)->Iterations(5);
+void manualSizes(benchmark::internal::Benchmark* benchmark) {
+  sizes(benchmark);
+  benchmark->UseManualTime();
+}
+
+BENCHMARK(Import)->Apply(manualSizes)->Arg(100)->Iterations(5);
+BENCHMARK(ImportInProcess)->Apply(manualSizes)->Arg(100)->Iterations(5);
 BENCHMARK(BareRead)->Apply(sizes)->Arg(100)->Iterations(5);
 BENCHMARK(FirstWalk)->Apply(sizes)->Arg(100)->Iterations(5);
-BENCHMARK(Import)->Apply(sizes)->Arg(1000)->Iterations(1);
+BENCHMARK(Import)->Apply(manualSizes)->Arg(1000)->Iterations(1);
+BENCHMARK(ImportInProcess)->Apply(manualSizes)->Arg(1000)->Iterations(1);
 BENCHMARK(BareRead)->Apply(sizes)->Arg(1000)->Iterations(1);
 BENCHMARK(FirstWalk)->Apply(sizes)->Arg(1000)->Iterations(1);
-BENCHMARK(Import)->Apply(sizes)->Arg(5000)->Iterations(1);
+BENCHMARK(Import)->Apply(manualSizes)->Arg(5000)->Iterations(1);
+BENCHMARK(ImportInProcess)->Apply(manualSizes)->Arg(5000)->Iterations(1);
 BENCHMARK(BareRead)->Apply(sizes)->Arg(5000)->Iterations(1);
 BENCHMARK(FirstWalk)->Apply(sizes)->Arg(5000)->Iterations(1);
 
@@ -132,22 +171,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto sizeEnd = name.find('/', slash + 1);
       const std::string kind = name.substr(0, slash);
       const std::string size = name.substr(slash + 1, sizeEnd - slash - 1);
-      seconds_[size][kind] = run.GetAdjustedCPUTime() / 1000.0;
+      // The imports' manual time is CPU time with the child process's.
+      const bool manual = kind == "Import" || kind == "ImportInProcess";
+      seconds_[size][kind] =
+          (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) / 1000.0;
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nCPU time per import (the machine is shared, so CPU time, not wall time)\n");
-    std::printf("%-12s %14s %14s %16s\n", "plate", "Import [s]", "BareRead [s]", "Import/BareRead");
+    std::printf("%-12s %14s %14s %16s %16s\n", "plate", "Import [s]", "BareRead [s]",
+                "Import/BareRead", "Import/InProcess");
     for (const auto& [size, kinds] : seconds_) {
       const auto import = kinds.find("Import");
       const auto bare = kinds.find("BareRead");
-      if (import == kinds.end() || bare == kinds.end()) {
+      const auto inProcess = kinds.find("ImportInProcess");
+      if (import == kinds.end() || bare == kinds.end() || inProcess == kinds.end()) {
         continue;
       }
-      std::printf("%-12s %14.3f %14.3f %16.2f\n", size.c_str(), import->second, bare->second,
-                  import->second / bare->second);
+      std::printf("%-12s %14.3f %14.3f %16.2f %16.2f\n", size.c_str(), import->second, bare->second,
+                  import->second / bare->second, import->second / inProcess->second);
     }
   }
 

@@ -1,13 +1,17 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace materials::detail {
 namespace {
@@ -28,6 +32,11 @@ class FileDescriptor {
     }
   }
   int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now, reporting the failure (a delayed write error can surface here).
   int close_now() {
     const int result = ::close(fd_);
@@ -52,17 +61,37 @@ void write_all(int fd, std::string_view content, const std::string& path) {
   }
 }
 
-// A symbolic link is replaced at its target, so that a user who keeps the file elsewhere and
-// links to it keeps that arrangement.
-std::string resolve_link(const std::string& path) {
-  struct stat link_status {};
-  if (::lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) {
-    return path;
+// What stands at a name, for messages about what a save or a read will not touch.
+const char* kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return "a directory";
   }
-  std::error_code error;
-  const auto target = std::filesystem::weakly_canonical(path, error);
-  return error ? path : target.string();
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISCHR(mode)) {
+    return "a character device";
+  }
+  if (S_ISBLK(mode)) {
+    return "a block device";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  if (S_ISLNK(mode)) {
+    return "a symbolic link";
+  }
+  return "not a regular file";
 }
+
+[[noreturn]] void throw_not_regular(const std::string& what, mode_t mode) {
+  throw std::runtime_error(what + ": it is " + kind_of_file(mode) + ", not a regular file");
+}
+
+// How long a save waits for another one to release the user file's lock. A save holds it
+// for milliseconds; only a stopped or hung program holds it longer.
+constexpr std::chrono::seconds kLockPatience{10};
+constexpr std::chrono::milliseconds kLockPoll{5};
 
 std::string utc_timestamp() {
   const std::time_t now = std::time(nullptr);
@@ -115,10 +144,31 @@ int copy_to_new_file(const std::string& source, const std::string& name) {
 }  // namespace
 
 std::string read_whole_file(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    throw_errno(errno, "cannot open '" + path + "'");
+  const std::string open_failure = "cannot open '" + path + "'";
+  const std::string read_failure = "cannot read '" + path + "'";
+  const auto check_kind = [&](const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+      throw_errno(EISDIR, read_failure);
+    }
+    if (!S_ISREG(status.st_mode)) {
+      throw_not_regular(read_failure, status.st_mode);
+    }
+  };
+  // Checked before opening: opening a FIFO waits for a writer, opening a device may act.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    throw_errno(errno, open_failure);
   }
+  check_kind(status);
+  // Non-blocking, and checked again once open: the name may have changed hands in between.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    throw_errno(errno, open_failure);
+  }
+  if (::fstat(fd.get(), &status) != 0) {
+    throw_errno(errno, read_failure);
+  }
+  check_kind(status);
   std::string content;
   char buffer[64 * 1024];
   for (;;) {
@@ -136,21 +186,61 @@ std::string read_whole_file(const std::string& path) {
   }
 }
 
-void replace_file_atomically(const std::string& path, std::string_view content) {
-  const std::string target = resolve_link(path);
+std::string save_target(const std::string& path) {
   const std::string what = "cannot write '" + path + "'";
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) {
+      return path;
+    }
+    throw_errno(errno, what);
+  }
+  if (S_ISLNK(status.st_mode)) {
+    std::error_code error;
+    const std::string target = std::filesystem::weakly_canonical(path, error).string();
+    if (error) {
+      throw std::system_error(error, what);
+    }
+    if (::stat(target.c_str(), &status) != 0) {
+      if (errno == ENOENT) {
+        return target;  // a link to a file not made yet: the save makes it there
+      }
+      throw_errno(errno, what);
+    }
+    if (!S_ISREG(status.st_mode)) {
+      throw std::runtime_error(what + ": it is a symbolic link to " + kind_of_file(status.st_mode) +
+                               " ('" + target + "'), not to a regular file");
+    }
+    return target;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    throw_errno(EISDIR, what);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw_not_regular(what, status.st_mode);
+  }
+  return path;
+}
 
-  int new_fd = -1;
-  const std::string temporary = create_unique(
-      [&](int attempt) {
-        return target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-      },
-      [&](const std::string& name) {
-        new_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return new_fd < 0 ? -1 : 0;
-      },
-      what);
-  FileDescriptor fd(new_fd);
+void check_writable(const std::string& target) {
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    throw_errno(errno, "cannot write '" + target + "'");
+  }
+}
+
+void replace_file_atomically(const std::string& target, std::string_view content) {
+  const std::string what = "cannot write '" + target + "'";
+  const std::string temporary = target + ".new";
+
+  // A file left there by a killed save goes first: it may be read-only by now, or a link.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    throw_errno(errno, what);
+  }
+  FileDescriptor fd(
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (fd.get() < 0) {
+    throw_errno(errno, what);
+  }
 
   try {
     struct stat old_status {};
@@ -158,7 +248,7 @@ void replace_file_atomically(const std::string& path, std::string_view content) 
       // Best effort: the new content matters more than the old mode bits.
       (void)::fchmod(fd.get(), old_status.st_mode & 07777);
     }
-    write_all(fd.get(), content, path);
+    write_all(fd.get(), content, target);
     if (::fsync(fd.get()) != 0 || fd.close_now() != 0) {
       throw_errno(errno, what);
     }
@@ -171,8 +261,52 @@ void replace_file_atomically(const std::string& path, std::string_view content) 
   }
 }
 
+UserFileLock::UserFileLock(const std::string& target) : lock_path_(target + ".lock") {
+  const std::string what = "cannot write '" + target + "'";
+  const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+  for (;;) {
+    FileDescriptor fd(::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0) {
+      throw_errno(errno, what);
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EWOULDBLOCK || error == EINTR) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          throw std::runtime_error(what + ": another program has been saving it for " +
+                                   std::to_string(kLockPatience.count()) + " s (its lock is '" +
+                                   lock_path_ + "')");
+        }
+        std::this_thread::sleep_for(kLockPoll);
+        continue;
+      }
+      if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) {
+        ::unlink(lock_path_.c_str());  // no locks here: save unlocked, as without this
+        return;
+      }
+      throw_errno(error, what);
+    }
+    // The previous holder removes the file before it lets go; a lock on a removed file is no
+    // lock at all, so it counts only if the name still leads to the file that was locked.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd.get(), &held) == 0 && ::stat(lock_path_.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      fd_ = fd.release();
+      return;
+    }
+  }
+}
+
+UserFileLock::~UserFileLock() {
+  if (fd_ >= 0) {
+    ::unlink(lock_path_.c_str());
+    ::close(fd_);
+  }
+}
+
 std::string keep_file_aside(const std::string& path) {
-  const std::string target = resolve_link(path);
+  const std::string& target = path;
   const std::string base = target + ".unreadable-" + utc_timestamp();
   return create_unique(
       [&](int attempt) { return attempt == 0 ? base : base + "-" + std::to_string(attempt + 1); },

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "json_parser.h"
 #include "utf8.h"
 
 namespace materials::detail {
@@ -27,12 +28,10 @@ ParsedContent parse_user_file_content(std::string_view bytes) {
   }
   Table parsed;
   try {
-    // Duplicate names: the library assigns each member through operator[], so the later value
-    // replaces the earlier one in the earlier one's place.
-    parsed = Table::parse(bytes);
-  } catch (const Table::exception& failure) {
-    // Includes numbers beyond the range of a real (out_of_range), which JSON allows in its
-    // grammar but no real can hold.
+    parsed = parse_json_text(bytes);
+  } catch (const JsonSyntaxError& failure) {
+    // Includes reals beyond the range of a real, which JSON allows in its grammar but no real
+    // can hold, and nesting deeper than a save could have written.
     return problem(ContentProblem::not_json, failure.what());
   }
   if (!parsed.is_object()) {

@@ -23,8 +23,12 @@ struct ParsedContent {
   std::string description;  // what is wrong, for not_utf8 and not_json
 };
 
-// Parses the bytes of a user file. Any valid JSON text is accepted; of two members with the
-// same name in one object the later one wins (at the place of the first).
+// Parses the bytes of a user file. Any valid JSON text is accepted, nested no deeper than a
+// save writes; of two members with the same name in one object the later one wins (at the
+// place of the first). See json_parser.h for what is kept that JSON libraries often change.
+//
+// The one entry point for all the bytes a user file may hold: a plain function without state
+// or files, so that a fuzzer can call it directly. Never fails but for lack of memory.
 MATERIALS_API ParsedContent parse_user_file_content(std::string_view bytes);
 
 }  // namespace materials::detail

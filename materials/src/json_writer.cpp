@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "json_limits.h"
+#include "materials/big_integer.h"
 #include "materials/number_text.h"
 #include "utf8.h"
 
@@ -14,9 +16,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\n";
 constexpr std::size_t kIndentWidth = 4;
-// A material table is four levels deep; a limit keeps the recursion below from exhausting
-// the stack on an absurd hand-made table.
-constexpr std::size_t kMaxDepth = 256;
 
 // \u and four lower-case hexadecimal digits of one UTF-16 code unit.
 void append_unicode_escape(std::string& out, unsigned code_unit) {
@@ -32,8 +31,8 @@ class JsonTextWriter {
   std::string take() { return std::move(out_); }
 
   void write_value(const Table& value, std::size_t depth) {
-    if (depth > kMaxDepth) {
-      fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxJsonDepth) {
+      fail("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
     switch (value.type()) {
       case Table::value_t::object:
@@ -59,6 +58,11 @@ class JsonTextWriter {
         out_ += number_text(value);
         break;
       case Table::value_t::binary:
+        if (is_big_integer(value)) {
+          write_big_integer(big_integer_text(value));
+          break;
+        }
+        fail(std::string("a ") + value.type_name() + " value has no JSON text");
       case Table::value_t::discarded:
         fail(std::string("a ") + value.type_name() + " value has no JSON text");
     }
@@ -103,6 +107,16 @@ class JsonTextWriter {
     out_ += ']';
   }
 
+  // Only what the reader makes (a sign and digits) is JSON; any other text would damage the file.
+  void write_big_integer(const std::string& text) {
+    const std::size_t digits_start = text.starts_with('-') ? 1 : 0;
+    if (text.size() == digits_start ||
+        text.find_first_not_of("0123456789", digits_start) != std::string::npos) {
+      fail("a big integer holds no digits");
+    }
+    out_ += text;
+  }
+
   void write_real(double value) {
     if (!std::isfinite(value)) {
       fail("the number " + number_text(value) + " cannot be stored in JSON");
@@ -114,7 +128,8 @@ class JsonTextWriter {
     out_ += '"';
     std::size_t pos = 0;
     while (pos < text.size()) {
-      const auto decoded = decode_utf8_char(text, pos);
+      // A lone surrogate came from a \u escape in the file and goes back as one.
+      const auto decoded = decode_utf8_char(text, pos, true);
       if (!decoded) {
         fail("a text is not valid UTF-8");
       }

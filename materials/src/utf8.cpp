@@ -5,7 +5,8 @@
 
 namespace materials::detail {
 
-std::optional<DecodedChar> decode_utf8_char(std::string_view text, std::size_t pos) {
+std::optional<DecodedChar> decode_utf8_char(std::string_view text, std::size_t pos,
+                                            bool allow_surrogates) {
   const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte_at(pos);
   if (lead < 0x80) {
@@ -40,7 +41,7 @@ std::optional<DecodedChar> decode_utf8_char(std::string_view text, std::size_t p
     code_point = (code_point << 6) | (continuation & 0x3F);
   }
   const bool is_surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-  if (code_point < smallest || code_point > 0x10FFFF || is_surrogate) {
+  if (code_point < smallest || code_point > 0x10FFFF || (is_surrogate && !allow_surrogates)) {
     return std::nullopt;
   }
   return DecodedChar{code_point, length};

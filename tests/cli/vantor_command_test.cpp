@@ -130,6 +130,9 @@ TEST_F(VantorCommandTest, BadUsageExitsWithTwo) {
       {"search", kDemoPart.string(), "--z-axis", "1,2"},
       {"search", kDemoPart.string(), "--x-axis", "0,0,0"},
       {"search", kDemoPart.string(), "--origin", "1,2,mm"},
+      // so far away that coordinates lose all precision (once a report of phantom holes)
+      {"search", kDemoPart.string(), "--origin", "1e300,0,0"},
+      {"search", kDemoPart.string(), "--origin", "0,-2e10,0"},
       {"search", kDemoPart.string(), "--z-axis", "0,0,1", "--x-axis", "0,0,1"},
       {"--addin", (scratch_ / "no such folder").string(), "demo"},
   };

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,19 @@ TEST(CamContext, ModelCoordinatesGiveIdentityAndTheFirstActiveSetupWins) {
   EXPECT_EQ(context->setup_z_axis.z(), 1.0);
   EXPECT_TRUE(context->modelToWcsTransform.isEqualTo(host::core::Matrix3D::create()));
   EXPECT_THAT(host.driver().messageTexts(), IsEmpty());
+}
+
+// A host without a user interface: the context is whole when nothing is missing, and what
+// would be shown becomes a failure for the caller's catch-all instead of a null dereference.
+TEST(CamContext, WithoutAUserInterfaceAMissingPreconditionIsAFailureForTheCaller) {
+  SimHost host;
+  host.driver().removeUserInterface();
+  EXPECT_THROW(_helper_get_cam_context(host.application()), std::runtime_error);
+
+  host.openDocument("Bracket", {part()})->addSetup("Setup1", {part()});
+  const auto context = _helper_get_cam_context(host.application());
+  ASSERT_TRUE(context.has_value());
+  EXPECT_EQ(context->ui, nullptr);
 }
 
 TEST(CamContext, FailingHostCallPropagatesToTheCaller) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,7 +147,93 @@ TEST_F(VantorMaterialsTest, DeleteAnswersNoUnlessToldYes) {
   const ProgramRun confirmed = vantorMaterials({"delete", "My Steel", "--yes"});
   EXPECT_EQ(confirmed.exitCode, 0) << confirmed.err;
   EXPECT_NE(confirmed.err.find("'My Steel' has been deleted/reset."), std::string::npos);
+  EXPECT_EQ(confirmed.out, "'My Steel' deleted: it was your own material, not a built-in one\n");
   EXPECT_EQ(readFile(userFile()), "{}");
+}
+
+// The dialog says "deleted/reset"; the command says which of the two it was.
+TEST_F(VantorMaterialsTest, DeletingAnOverrideSaysTheBuiltInIsBack) {
+  ASSERT_EQ(vantorMaterials({"save", "ABS", "--fz", "0.2"}).exitCode, 0);
+  const ProgramRun reset = vantorMaterials({"delete", "ABS", "--yes"});
+  EXPECT_EQ(reset.exitCode, 0) << reset.err;
+  EXPECT_EQ(reset.out, "'ABS' reset: your version is deleted, the built-in values apply again\n");
+}
+
+// The dialog cannot show these records; the form it leaves is not theirs, so nothing is
+// printed and the command fails.
+TEST_F(VantorMaterialsTest, ShowingARecordThatIsNotAMappingFails) {
+  fs::create_directories(userFile().parent_path());
+  std::ofstream(userFile()) << R"({"List": [1, 2], "Number": 5, "Empty": {}})";
+  for (const auto& [name, stderrHolds] : std::vector<std::pair<std::string, std::string>>{
+           {"List", "Failed in _mat_mgr_populate_fields:"},
+           {"Number", "Failed in _mat_mgr_populate_fields:"},
+           {"Empty", "the dialog shows nothing for 'Empty'"}}) {
+    const ProgramRun run = vantorMaterials({"show", name});
+    EXPECT_EQ(run.exitCode, 1) << name << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_NE(run.err.find(stderrHolds), std::string::npos) << name << "\n" << run.err;
+  }
+}
+
+// A hand-edited file may put line breaks and control characters into names: the list stays
+// one name a line, and nothing reaches the terminal as a control character.
+TEST_F(VantorMaterialsTest, NamesArePrintedEscapedOneALine) {
+  fs::create_directories(userFile().parent_path());
+  std::ofstream(userFile()) << R"({"Line\nBreak": {}, "Tab\tBell\u0007": {}, )"
+                            << R"("Red \u001b[31m": {}, "Back\\slash": {}, "Lone \ud800": {}, )"
+                            << R"("Next\u0085Line\u2028": {}, "Caf\u00e9": {}})";
+  const ProgramRun list = vantorMaterials({"list"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  std::vector<std::string> lines;
+  std::istringstream stream(list.out);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines.size(), 28u + 7u);
+  for (const std::string expected :
+       {"Line\\nBreak", "Tab\\tBell\\x07", "Red \\x1b[31m", "Back\\\\slash", "Lone \\xed\\xa0\\x80",
+        "Next\\u0085Line\\u2028", "Caf\xc3\xa9"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
+
+  const ProgramRun show = vantorMaterials({"show", "Line\nBreak"});
+  EXPECT_EQ(show.exitCode, 1) << show.err;  // an empty record: nothing shown
+  EXPECT_NE(show.err.find("'Line\\nBreak'"), std::string::npos) << show.err;
+}
+
+// Whatever the command prints, on either stream, ends with a line break.
+TEST_F(VantorMaterialsTest, EveryOutputEndsWithALineBreak) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"list"},
+                                             {"show", "ABS"},
+                                             {"show", "Nope"},
+                                             {"save", "Mine", "--tiers", "2:0.03"},
+                                             {"save", "Mine", "--tiers", "2:x"},
+                                             {"delete", "Mine"},
+                                             {"delete", "Mine", "--yes"},
+                                             {"delete", "ABS"},
+                                             {"--help"},
+                                             {"frobnicate"}}) {
+    const ProgramRun run = vantorMaterials(arguments);
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    EXPECT_TRUE(run.out.empty() || run.out.ends_with('\n')) << run.out;
+    EXPECT_TRUE(run.err.empty() || run.err.ends_with('\n')) << run.err;
+    EXPECT_FALSE(run.out.empty() && run.err.empty());
+  }
+}
+
+// A name is found in the list as the add-in would store it: Unicode's spaces around it count
+// as spaces, so the built-in material is picked (its values kept) rather than a new one typed.
+TEST_F(VantorMaterialsTest, SavingFindsAListedNameTypedWithUnicodeSpaces) {
+  ASSERT_EQ(vantorMaterials({"save",
+                             "\xc2\xa0"
+                             "AL6061 (Al-Mg-Si)\xe3\x80\x80",
+                             "--fz", "0.2"})
+                .exitCode,
+            0);
+  const ProgramRun show = vantorMaterials({"show", "AL6061 (Al-Mg-Si)"});
+  EXPECT_NE(show.out.find("Source: User (Overriding Default)\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("Drilling Vc (m/min): 175 m/min\n"), std::string::npos) << show.out;
 }
 
 struct RefusedRun {

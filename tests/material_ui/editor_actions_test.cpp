@@ -154,7 +154,9 @@ TEST_F(MaterialEditorActionsTest, AnsweringNoDeletesNothing) {
 
 TEST_F(MaterialEditorActionsTest, ANameOfWhitespaceIsRefusedAndNothingIsWritten) {
   openEditor();
-  for (const std::string name : {"", "   ", " \t "}) {
+  // Unicode's spaces are as empty as ASCII's: no-break, ideographic, em and line separator.
+  for (const std::string name :
+       {"", "   ", " \t ", "\xc2\xa0", "\xe3\x80\x80 \xe2\x80\x83", "\xe2\x80\xa8\xc2\x85\x1f"}) {
     driver().clearRecords();
     EXPECT_FALSE(saveNewMaterial(name, "2:0.03")) << "'" << name << "'";
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"Material Name cannot be empty."});
@@ -169,7 +171,29 @@ TEST_F(MaterialEditorActionsTest, ANameIsStoredWithoutSurroundingWhitespace) {
   ASSERT_TRUE(saveNewMaterial("  My Steel\t", "2:0.03"));
   EXPECT_EQ(messageTexts(),
             std::vector<std::string>{"Material 'My Steel' has been saved successfully."});
-  EXPECT_EQ(userNames(), std::vector<std::string>{"My Steel"});
+  // Spaces inside the name stay, a no-break space included.
+  openEditor();
+  ASSERT_TRUE(
+      saveNewMaterial("\xe3\x80\x80"
+                      "Brass\xc2\xa0"
+                      "C360\xc2\xa0",
+                      "2:0.03"));
+  EXPECT_EQ(userNames(), (std::vector<std::string>{"My Steel",
+                                                   "Brass\xc2\xa0"
+                                                   "C360"}));
+}
+
+// The list's first item is its placeholder: a material of that name could never be chosen.
+TEST_F(MaterialEditorActionsTest, ThePlaceholderTextIsRefusedAsAName) {
+  openEditor();
+  for (const std::string& name : {std::string(kPlaceholder), "  " + std::string(kPlaceholder)}) {
+    driver().clearRecords();
+    EXPECT_FALSE(saveNewMaterial(name, "2:0.03"));
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{
+                                  "Material Name cannot be '--- Select Material to Edit ---'."});
+    EXPECT_EQ(messageTitles(), std::vector<std::string>{"Save Error"});
+  }
+  EXPECT_FALSE(std::filesystem::exists(userFile()));
 }
 
 TEST_F(MaterialEditorActionsTest, ABadTierTextIsRefusedWithOnlyTheParserMessage) {

@@ -103,5 +103,37 @@ TEST_F(MaterialEditorTest, DeletingANameTheFileNoLongerHoldsSaysSo) {
   EXPECT_EQ(selectedMaterial(), "Kept");
 }
 
+// A host running without a user interface: every message the editor would show is a failure
+// that ends in the handler's catch-all, written to the console; nothing is deleted unasked.
+TEST_F(MaterialEditorTest, WithoutAUserInterfaceTheEditorFailsIntoItsCatchAlls) {
+  writeUserFile(R"json({"Mine": {"Drilling": {"Vc": 5.0}}, "Odd": [1]})json");
+  const std::string before = readUserFile();
+  openEditor();
+  driver().pick("materialList", "Mine");
+  driver().removeUserInterface();
+  driver().clearRecords();
+
+  driver().answerNextMessageBox(DialogResults::DialogYes);
+  driver().pressInput("deleteBtn");
+  driver().pick("materialList", "Odd");
+  driver().type("matName", "");
+  driver().pressOk();
+
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{});
+  EXPECT_EQ(driver().uncaughtErrors(), std::vector<std::string>{});
+  const auto& lines = driver().consoleLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(startsWith(lines[0],
+                         "Input Changed Failed:\nNo user interface to show the message "
+                         "\"Are you sure you want to delete 'Mine'?"))
+      << lines[0];
+  EXPECT_TRUE(startsWith(lines[1], "Failed in _mat_mgr_populate_fields:\n")) << lines[1];
+  EXPECT_TRUE(startsWith(lines[2],
+                         "Command Execution Failed:\nNo user interface to show the "
+                         "message \"Material Name cannot be empty.\""))
+      << lines[2];
+  EXPECT_EQ(readUserFile(), before);
+}
+
 }  // namespace
 }  // namespace vantor::testing

@@ -113,6 +113,22 @@ TEST_F(HoleSearcherTest, WithoutADocumentShowsTheContextMessageThenTheErrorText)
   EXPECT_EQ(driver().messageBoxes().size(), 1u);
 }
 
+// On a host without a user interface the context's message cannot be shown: the command's
+// catch-all gets the failure and writes it to the console.
+TEST_F(HoleSearcherTest, WithoutAUserInterfaceTheContextFailsIntoTheCatchAll) {
+  loadAddin();
+  driver().removeUserInterface();
+
+  driver().pressButton(kHoleSearcher);
+
+  EXPECT_THAT(driver().messageBoxes(), IsEmpty());
+  EXPECT_THAT(driver().uncaughtErrors(), IsEmpty());
+  ASSERT_FALSE(driver().consoleLines().empty());
+  EXPECT_THAT(driver().consoleLines().back(),
+              StartsWith("Command Created Failed:\nNo user interface to show the message "
+                         "\"Please open a model file.\""));
+}
+
 TEST_F(HoleSearcherTest, AFailedAnalysisIsReportedAndTheBoxSaysNoHolesWereFound) {
   loadAddin();
   openPart(host::occt::PartBuilder().plate(40.0, 40.0, 10.0).throughHole(20, 20, 5));

@@ -1,6 +1,7 @@
 #include "vantor/holes/cam_context.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace vantor {
 
@@ -15,6 +16,19 @@ Ptr<host::cam::Setup> find_active_setup(const Ptr<host::cam::CAM>& cam_obj) {
   return nullptr;
 }
 
+namespace {
+
+// Tells the person why there is no context. A host without a user interface cannot, which
+// ends the caller's work in its catch-all like any other failing host call.
+void tell(const Ptr<host::core::UserInterface>& ui, const std::string& text) {
+  if (!ui) {
+    throw std::runtime_error("No user interface to show the message \"" + text + "\" on.");
+  }
+  ui->messageBox(text);
+}
+
+}  // namespace
+
 std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Application>& app) {
   if (!app) {
     throw std::invalid_argument("No host application to read the CAM setup from");
@@ -23,7 +37,7 @@ std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Applicat
 
   const Ptr<host::core::Document> doc = app->activeDocument();
   if (!doc) {
-    ui->messageBox("Please open a model file.");
+    tell(ui, "Please open a model file.");
     return std::nullopt;
   }
 
@@ -31,13 +45,13 @@ std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Applicat
   const Ptr<host::cam::CAM> cam =
       products ? host::cam::CAM::cast(products->itemByProductType("CAMProductType")) : nullptr;
   if (!cam) {
-    ui->messageBox("CAM Product not accessible.");
+    tell(ui, "CAM Product not accessible.");
     return std::nullopt;
   }
 
   const Ptr<host::cam::Setup> setup = find_active_setup(cam);
   if (!setup) {
-    ui->messageBox("Please activate a CAM Setup.");
+    tell(ui, "Please activate a CAM Setup.");
     return std::nullopt;
   }
 
@@ -54,7 +68,7 @@ std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Applicat
   modelToWcsTransform.invert();
 
   if (setup->models().count() == 0) {
-    ui->messageBox("No models found in the active setup.");
+    tell(ui, "No models found in the active setup.");
     return std::nullopt;
   }
 

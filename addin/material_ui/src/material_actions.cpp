@@ -28,6 +28,16 @@ Ptr<Input> required(const Ptr<Input>& input, const char* id) {
   return input;
 }
 
+// A message box of the editor's actions. A host without a user interface cannot show it, nor
+// ask the confirmation, so the action ends there, in its handler's catch-all.
+DialogResults show(const Ptr<UserInterface>& ui, const std::string& text, const char* title,
+                   MessageBoxButtonTypes buttons = MessageBoxButtonTypes::OKButtonType) {
+  if (!ui) {
+    throw std::runtime_error("No user interface to show the message \"" + text + "\" on.");
+  }
+  return ui->messageBox(text, title, buttons);
+}
+
 // The record the editor writes: every number a real, entries and fields in this order.
 MaterialTable material_record(double drill_vc, const FnTiers& fn_tiers, double tap_vc,
                               double mill_vc, double mill_fz) {
@@ -47,39 +57,40 @@ void _mat_mgr_delete_selected(const Ptr<CommandInputs>& inputs, const Ptr<UserIn
   const Ptr<DropDownCommandInput> list =
       find_input<DropDownCommandInput>(inputs, ids::MATERIAL_LIST);
   if (!list) {
-    ui->messageBox("CRITICAL: listInput is None in deleteBtn handler.", "Debug Error");
+    show(ui, "CRITICAL: listInput is None in deleteBtn handler.", "Debug Error");
     return;
   }
   const Ptr<ListItem> selected = list->selectedItem();
   if (!selected) {
-    ui->messageBox("Cannot delete. Nothing is selected in the dropdown.", "Delete Error");
+    show(ui, "Cannot delete. Nothing is selected in the dropdown.", "Delete Error");
     return;
   }
   const std::string name_to_delete = selected->name();
   if (name_to_delete == ids::PLACEHOLDER) {
     return;
   }
-  const DialogResults answer = ui->messageBox(
-      "Are you sure you want to delete '" + name_to_delete +
-          "'?\n\n(This only deletes your custom version. If it's a Default, it will reset.)",
-      "Confirm Deletion", MessageBoxButtonTypes::YesNoButtonType);
+  const DialogResults answer =
+      show(ui,
+           "Are you sure you want to delete '" + name_to_delete +
+               "'?\n\n(This only deletes your custom version. If it's a Default, it will reset.)",
+           "Confirm Deletion", MessageBoxButtonTypes::YesNoButtonType);
   if (answer == DialogResults::DialogNo) {
     return;
   }
 
   MaterialTable user_db = *_mat_mgr_load_all_dbs().user_db;
   if (!user_db.is_object() || !user_db.contains(name_to_delete)) {
-    ui->messageBox("Error: '" + name_to_delete + "' not found in user database (cannot delete).",
-                   "Error");
+    show(ui, "Error: '" + name_to_delete + "' not found in user database (cannot delete).",
+         "Error");
     return;
   }
   user_db.erase(name_to_delete);
   const auto [saved, message] = loaded_materials().save_user_material_db(user_db);
   if (!saved) {
-    ui->messageBox("Failed to save changes:\n" + message, "Error");
+    show(ui, "Failed to save changes:\n" + message, "Error");
     return;
   }
-  ui->messageBox("'" + name_to_delete + "' has been deleted/reset.", "Success");
+  show(ui, "'" + name_to_delete + "' has been deleted/reset.", "Success");
   _mat_mgr_refresh_ui(inputs, ui);
 }
 
@@ -87,7 +98,7 @@ void _mat_mgr_save_form(const Ptr<CommandEventArgs>& args, const Ptr<CommandInpu
                         const Ptr<UserInterface>& ui) {
   const Ptr<GroupCommandInput> form_group = find_input<GroupCommandInput>(inputs, ids::FORM_GROUP);
   if (!form_group) {
-    ui->messageBox("CRITICAL: Could not find 'formGroup' on Execute.", "Save Error");
+    show(ui, "CRITICAL: Could not find 'formGroup' on Execute.", "Save Error");
     return;
   }
   const Ptr<CommandInputs> fields = form_group->children();
@@ -107,7 +118,14 @@ void _mat_mgr_save_form(const Ptr<CommandEventArgs>& args, const Ptr<CommandInpu
       required(find_input<ValueCommandInput>(fields, ids::MILL_FZ), ids::MILL_FZ)->value();
 
   if (mat_name.empty()) {
-    ui->messageBox("Material Name cannot be empty.", "Save Error");
+    show(ui, "Material Name cannot be empty.", "Save Error");
+    args->isValidResult(false);
+    return;
+  }
+  // A material under the list's placeholder text could never be chosen: choosing it clears
+  // the form.
+  if (mat_name == ids::PLACEHOLDER) {
+    show(ui, std::string("Material Name cannot be '") + ids::PLACEHOLDER + "'.", "Save Error");
     args->isValidResult(false);
     return;
   }
@@ -124,9 +142,9 @@ void _mat_mgr_save_form(const Ptr<CommandEventArgs>& args, const Ptr<CommandInpu
   user_db[mat_name] = material_record(drill_vc, *parsed.first, tap_vc, mill_vc, mill_fz);
   const auto [saved, message] = database.save_user_material_db(user_db);
   if (saved) {
-    ui->messageBox("Material '" + mat_name + "' has been saved successfully.", "Save Complete");
+    show(ui, "Material '" + mat_name + "' has been saved successfully.", "Save Complete");
   } else {
-    ui->messageBox("Failed to save material:\n" + message, "Save Error");
+    show(ui, "Failed to save material:\n" + message, "Save Error");
     args->isValidResult(false);
   }
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "form_inputs.h"
+#include "materials/big_integer.h"
 #include "vantor/failure_text.h"
 #include "vantor/material_ui/dialog_ids.h"
 #include "vantor/material_ui/fn_tiers_text.h"
@@ -23,17 +24,22 @@ void write_console_line(const std::string& line) {
   }
 }
 
-// Shows a catch-all's message if the host's user interface is there. Showing is best effort:
-// the functions that call this promise never to fail towards their caller.
+// Shows a catch-all's message if the host's user interface is there, else writes it to the
+// console. Showing is best effort: the functions that call this promise never to fail towards
+// their caller.
 void show_caught_failure(const std::string& heading, const char* caught_in) {
   const std::string text = heading + failure_text(std::current_exception(), caught_in);
   try {
     const Ptr<Application> app = Application::get();
     if (const Ptr<UserInterface> ui = app ? app->userInterface() : nullptr) {
       ui->messageBox(text);
+      return;
     }
   } catch (...) {
+  }
+  try {
     write_console_line(text);
+  } catch (...) {
   }
 }
 
@@ -60,6 +66,9 @@ double entry_number(const MaterialTable& entry, const std::string& material_name
     return 0.0;
   }
   const MaterialTable& value = entry.at(field);
+  if (materials::is_big_integer(value)) {
+    return materials::big_integer_value(value);
+  }
   if (!value.is_number()) {
     throw std::runtime_error("'" + material_name + "': \"" + entry_key + "\" " + field + " is a " +
                              value.type_name() + ", not a number.");

@@ -1,5 +1,7 @@
 #include "vantor/material_ui/real_text.h"
 
+#include "vantor/material_ui/white_space.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -8,8 +10,6 @@
 namespace vantor {
 
 namespace {
-
-constexpr std::string_view kWhitespace = " \t\n\v\f\r";
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -96,12 +96,7 @@ std::string quoted(std::string_view text) {
 }  // namespace
 
 std::string_view strip_whitespace(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhitespace);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const std::size_t last = text.find_last_not_of(kWhitespace);
-  return text.substr(first, last - first + 1);
+  return strip_white_space(text);
 }
 
 double parse_real(std::string_view text) {

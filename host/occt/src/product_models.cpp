@@ -28,6 +28,7 @@
 
 #include "conversions.h"
 #include "host/occt/brep.h"
+#include "work_pool.h"
 
 namespace host::occt {
 
@@ -148,13 +149,15 @@ ProductModels::~ProductModels() = default;
 
 namespace {
 
+// Walks the products once to learn which bodies there are and where they go, then makes every
+// part's bodies' shapes at once on the workers, then the models in file order.
 class Collector {
  public:
-  Collector(const ProductModels::Structure& structure, const ProductModels::SolidNamer& namer,
-            const ProductModels::BodyShaper& shaper)
-      : structure_(structure), nameOfSolid_(namer), shapeOfBody_(shaper) {}
+  Collector(const ProductModels::Structure& structure, const ProductModels::SolidNamer& namer)
+      : structure_(structure), nameOfSolid_(namer) {}
 
-  std::vector<core::Ptr<core::Base>> collect() {
+  std::vector<core::Ptr<core::Base>> collect(const ProductModels::BodyShaper& shapeOfBody,
+                                             unsigned workers) {
     for (const TopoDS_Shape& root : structure_.roots) {
       const TopoDS_Shape shape = unplaced(root);
       if (structure_.components.FindIndex(shape) != 0) {
@@ -166,15 +169,49 @@ class Collector {
       } else if (structure_.isAssembly(shape)) {
         addComponentsOf(shape, TopLoc_Location());
       } else {
-        for (const core::Ptr<fusion::BRepBody>& body : bodiesOf(shape)) {
-          models_.push_back(body);
+        for (const std::size_t body : bodiesOf(shape)) {
+          entries_.push_back({{}, {}, {body}, false});
         }
       }
     }
-    return std::move(models_);
+    const std::vector<TopoDS_Shape> shapes = mapOnWorkers<TopoDS_Shape>(
+        plannedBodies_,
+        [&shapeOfBody](const PlannedBody& body) { return shapeOfBody(body.solid, body.name); },
+        workers);
+    std::vector<core::Ptr<fusion::BRepBody>> bodies;
+    bodies.reserve(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      bodies.push_back(makeBody(shapes[i], plannedBodies_[i].name));
+    }
+    std::vector<core::Ptr<core::Base>> models;
+    for (const Entry& entry : entries_) {
+      std::vector<core::Ptr<fusion::BRepBody>> held;
+      for (const std::size_t body : entry.bodies) {
+        held.push_back(bodies[body]);
+      }
+      if (entry.isOccurrence) {
+        models.push_back(
+            makeOccurrence(entry.name, toMatrix(entry.placement.Transformation()), held));
+      } else {
+        models.push_back(held.front());
+      }
+    }
+    return models;
   }
 
  private:
+  struct PlannedBody {
+    TopoDS_Shape solid;
+    std::string name;
+  };
+  // A free body, or an occurrence holding its part's bodies.
+  struct Entry {
+    std::string name;
+    TopLoc_Location placement;
+    std::vector<std::size_t> bodies;
+    bool isOccurrence;
+  };
+
   void addComponentsOf(const TopoDS_Shape& assembly, const TopLoc_Location& placement) {
     for (TopoDS_Iterator children(assembly); children.More(); children.Next()) {
       addComponent(children.Value(), placement);
@@ -190,35 +227,40 @@ class Collector {
       addComponentsOf(part, location);
       return;
     }
-    models_.push_back(makeOccurrence(occurrenceName(placed, part),
-                                     toMatrix(location.Transformation()), bodiesOf(part)));
+    std::string name = occurrenceName(placed, part);
+    entries_.push_back({std::move(name), location, bodiesOf(part), true});
   }
 
   std::string occurrenceName(const TopoDS_Shape& placed, const TopoDS_Shape& part) {
+    const int instance = ++instancesOf_[part.TShape().get()];
     const std::string* usage = structure_.usageNames.Seek(placed);
     if (usage != nullptr && !usage->empty()) {
-      ++instancesOf_[part.TShape().get()];
       return *usage;
     }
     const std::string* product = structure_.productNames.Seek(part);
     const std::string partName = product == nullptr || product->empty() ? "Component" : *product;
-    return partName + ":" + std::to_string(++instancesOf_[part.TShape().get()]);
+    return partName + ":" + std::to_string(instance);
   }
 
-  const std::vector<core::Ptr<fusion::BRepBody>>& bodiesOf(const TopoDS_Shape& part) {
+  // The indices of the part's bodies among the planned ones, planned at its first use.
+  std::vector<std::size_t> bodiesOf(const TopoDS_Shape& part) {
     if (const auto* known = bodiesOfPart_.Seek(part)) {
       return *known;
     }
-    std::vector<core::Ptr<fusion::BRepBody>> bodies;
+    std::vector<std::size_t> bodies;
     for (TopExp_Explorer solids(part, TopAbs_SOLID); solids.More(); solids.Next()) {
-      const std::string name = nameOfSolid_(solids.Current());
-      bodies.push_back(makeBody(shapeOfBody_(solids.Current()), bodyName(name)));
+      bodies.push_back(plan(solids.Current(), bodyName(nameOfSolid_(solids.Current()))));
     }
     // A part without solids (sheet geometry) is one body of whatever faces it has.
     if (bodies.empty() && TopExp_Explorer(part, TopAbs_FACE).More()) {
-      bodies.push_back(makeBody(shapeOfBody_(part), bodyName({})));
+      bodies.push_back(plan(part, bodyName({})));
     }
-    return *bodiesOfPart_.Bound(part, std::move(bodies));
+    return *bodiesOfPart_.Bound(part, bodies);
+  }
+
+  std::size_t plan(const TopoDS_Shape& solid, std::string name) {
+    plannedBodies_.push_back({solid, std::move(name)});
+    return plannedBodies_.size() - 1;
   }
 
   std::string bodyName(const std::string& fromFile) {
@@ -227,10 +269,9 @@ class Collector {
 
   const ProductModels::Structure& structure_;
   const ProductModels::SolidNamer& nameOfSolid_;
-  const ProductModels::BodyShaper& shapeOfBody_;
-  std::vector<core::Ptr<core::Base>> models_;
-  NCollection_DataMap<TopoDS_Shape, std::vector<core::Ptr<fusion::BRepBody>>,
-                      TopTools_ShapeMapHasher>
+  std::vector<PlannedBody> plannedBodies_;
+  std::vector<Entry> entries_;
+  NCollection_DataMap<TopoDS_Shape, std::vector<std::size_t>, TopTools_ShapeMapHasher>
       bodiesOfPart_;
   std::map<const TopoDS_TShape*, int> instancesOf_;
   int unnamedBodies_ = 0;
@@ -238,32 +279,10 @@ class Collector {
 
 }  // namespace
 
-std::vector<TopoDS_Shape> ProductModels::partShapes() const {
-  std::vector<TopoDS_Shape> parts;
-  TopTools_IndexedMapOfShape seen;
-  const auto add = [&](const TopoDS_Shape& shape, const auto& self) -> void {
-    const TopoDS_Shape part = unplaced(shape);
-    if (seen.FindIndex(part) != 0) {
-      return;
-    }
-    seen.Add(part);
-    if (!structure_->isAssembly(part)) {
-      parts.push_back(part);
-      return;
-    }
-    for (TopoDS_Iterator children(part); children.More(); children.Next()) {
-      self(children.Value(), self);
-    }
-  };
-  for (const TopoDS_Shape& root : structure_->roots) {
-    add(root, add);
-  }
-  return parts;
-}
-
 std::vector<core::Ptr<core::Base>> ProductModels::models(const SolidNamer& nameOfSolid,
-                                                         const BodyShaper& shapeOfBody) const {
-  return Collector(*structure_, nameOfSolid, shapeOfBody).collect();
+                                                         const BodyShaper& shapeOfBody,
+                                                         unsigned workers) const {
+  return Collector(*structure_, nameOfSolid).collect(shapeOfBody, workers);
 }
 
 }  // namespace host::occt

@@ -20,12 +20,15 @@ namespace host::occt {
 // named after their usage in the file (its description, else its name, else its id), else
 // "<part>:<n>" with the part's product name (else "Component"); a part placed several times
 // shares its bodies between its occurrences. `nameOfSolid` gives a solid's name from the file,
-// or empty text (unnamed bodies are "Body1", "Body2", ...); `shapeOfBody` gives the shape a
-// body is made of from a solid of a part (or from a part without solids).
+// or empty text (unnamed bodies are "Body1", "Body2", ...).
 class ProductModels {
  public:
   using SolidNamer = std::function<std::string(const TopoDS_Shape& solid)>;
-  using BodyShaper = std::function<TopoDS_Shape(const TopoDS_Shape& solid)>;
+  // The shape a body named `bodyName` is made of, from a solid of a part (or from a part
+  // without solids); called once per part's solid however often the part is placed, on up to
+  // `workers` threads at once.
+  using BodyShaper =
+      std::function<TopoDS_Shape(const TopoDS_Shape& solid, const std::string& bodyName)>;
 
   // `reader` has transferred its roots.
   explicit ProductModels(STEPControl_Reader& reader);
@@ -33,11 +36,9 @@ class ProductModels {
   ProductModels(const ProductModels&) = delete;
   ProductModels& operator=(const ProductModels&) = delete;
 
-  // The shapes of the parts (not of assemblies), each once, in part coordinates.
-  std::vector<TopoDS_Shape> partShapes() const;
-
+  // Failures of `shapeOfBody` (in whichever thread) are rethrown here.
   std::vector<core::Ptr<core::Base>> models(const SolidNamer& nameOfSolid,
-                                            const BodyShaper& shapeOfBody) const;
+                                            const BodyShaper& shapeOfBody, unsigned workers) const;
 
   struct Structure;
 

@@ -1,5 +1,7 @@
 #include "solid_healing.h"
 
+#include <string>
+
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
@@ -7,6 +9,7 @@
 #include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
 
+#include "import_notes.h"
 #include "wire_orientation.h"
 
 namespace host::occt {
@@ -31,7 +34,9 @@ TopoDS_Shape healShape(const TopoDS_Shape& shape, const HealingTolerances& toler
       context = new ShapeBuild_ReShape;
     }
     return orientWires(healed, context, tolerances.precision);
-  } catch (const Standard_Failure&) {
+  } catch (const Standard_Failure& failure) {
+    noteSkipped(std::string("a shape could not be healed and is kept as read (") +
+                failure.GetMessageString() + ")");
     return shape;
   }
 }

@@ -1,7 +1,9 @@
 #include "host/occt/step_import.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -12,14 +14,18 @@
 #include <XSControl_WorkSession.hxx>
 
 #include "host/occt/import_workers.h"
+#include "import_notes.h"
+#include "isolated_translation.h"
+#include "model_transfer.h"
 #include "occt_runtime.h"
-#include "prepared_solids.h"
 #include "product_models.h"
-#include "same_domain.h"
 #include "solid_healing.h"
 #include "solid_names.h"
 #include "step_file_reading.h"
 #include "step_healing.h"
+#include "step_text_check.h"
+#include "step_translation.h"
+#include "tolerant_merge.h"
 
 namespace host::occt {
 
@@ -52,7 +58,8 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   Interface_Static::SetCVal("xstep.cascade.unit", "CM");
 
   // The reader's construction sets up OpenCASCADE's STEP session, healing included, so the
-  // deferred healing goes in after it; solids are healed below, each distinct one once.
+  // deferred healing goes in after it; each part's solids are healed below, once however often
+  // the part is placed.
   STEPControl_Reader reader;
   const ScopedStepHealing healing;
 
@@ -74,27 +81,84 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
   }
   const ProductModels products(reader);
   const SolidNames names(reader.WS()->TransferReader()->TransientProcess());
-  const PreparedSolids bodyShapes(
-      products.partShapes(),
-      [&healing](const TopoDS_Shape& solid) {
-        return mergeSameDomain(healShape(solid, healing.tolerancesOf(solid)));
-      },
-      stepImportWorkers());
   return products.models([&names](const TopoDS_Shape& solid) { return names.of(solid); },
-                         [&bodyShapes](const TopoDS_Shape& solid) { return bodyShapes.of(solid); });
+                         [&healing](const TopoDS_Shape& solid, const std::string& bodyName) {
+                           return mergeSameDomainTolerant(
+                               healShape(solid, healing.tolerancesOf(solid)), bodyName);
+                         },
+                         stepImportWorkers());
+}
+
+// The translation proper, in the process that calls it.
+ImportedModel translate(const std::filesystem::path& file) {
+  try {
+    ImportNotesScope notes;
+    ImportedModel model{file.stem().string(), readModels(file), {}};
+    model.skipped = notes.take();
+    return model;
+  } catch (const Standard_Failure& failure) {
+    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+  }
 }
 
 }  // namespace
 
+std::chrono::milliseconds stepImportTimeLimit(std::uintmax_t fileBytes) {
+  using std::chrono::seconds;
+  constexpr std::uintmax_t MEGABYTE = 1'000'000;
+  const std::uintmax_t megabytes = fileBytes / MEGABYTE + 1;
+  const seconds limit =
+      STEP_IMPORT_BASE_LIMIT +
+      STEP_IMPORT_LIMIT_PER_MB * static_cast<long>(std::min<std::uintmax_t>(megabytes, 1'000'000));
+  return std::min<seconds>(limit, STEP_IMPORT_MAX_LIMIT);
+}
+
 ImportedModel importStep(const std::filesystem::path& file) {
   requireReadableFile(file);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  return importStep(file, stepImportTimeLimit(error ? 0 : size));
+}
+
+ImportedModel importStep(const std::filesystem::path& file, std::chrono::milliseconds timeLimit) {
+  requireReadableFile(file);
+  if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
+    fail(file, *flaw);
+  }
   silenceOcctConsole();
   const std::lock_guard lock(stepTranslationMutex());
   try {
-    return ImportedModel{file.stem().string(), readModels(file)};
-  } catch (const Standard_Failure& failure) {
-    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+    const TranslationJob job{[&file] { return translateStepToBytes(file); }, {file.string()}};
+    return decodeImportedModel(runTranslationInChild(timeLimit, job));
+  } catch (const TranslationThrew& error) {
+    throw StepImportError(error.what());
+  } catch (const TranslationFailed& error) {
+    fail(file, std::string(error.what()) + ".");
+  } catch (const MalformedModelBytes& error) {
+    fail(file, std::string("its translation handed back a damaged result (") + error.what() + ").");
   }
+}
+
+std::string translateStepToBytes(const std::filesystem::path& file) {
+  silenceOcctConsole();
+  try {
+    return encodeImportedModel(translate(file));
+  } catch (const StepImportError&) {
+    throw;
+  } catch (const Standard_Failure& failure) {
+    // A crash that OpenCASCADE's signal handling turned into an exception outside its catch
+    // points ends up here.
+    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+  } catch (const std::exception& error) {
+    fail(file, error.what());
+  }
+}
+
+ImportedModel importStepInProcess(const std::filesystem::path& file) {
+  requireReadableFile(file);
+  silenceOcctConsole();
+  const std::lock_guard lock(stepTranslationMutex());
+  return translate(file);
 }
 
 }  // namespace host::occt

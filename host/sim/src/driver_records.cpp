@@ -68,6 +68,10 @@ void Driver::failHostCall(const std::string& call, HostCallFailure mode) {
   state_->failingCalls[call] = mode;
 }
 
+void Driver::removeUserInterface() {
+  state_->userInterfaceRemoved = true;
+}
+
 void Driver::clearHostCallFailures() {
   state_->failingCalls.clear();
 }

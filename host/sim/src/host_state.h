@@ -50,6 +50,8 @@ struct HostState {
 
   core::Ptr<SimApplication> application;
   core::Ptr<SimUserInterface> userInterface;
+  // Set by `removeUserInterface`: the add-in is told there is no user interface.
+  bool userInterfaceRemoved = false;
   // Open documents in opening order; the last one is in front.
   std::vector<core::Ptr<SimDocument>> documents;
   // The command whose dialog is open, or null.

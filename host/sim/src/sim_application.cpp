@@ -21,7 +21,8 @@ SimApplication::~SimApplication() = default;
 
 core::Ptr<core::UserInterface> SimApplication::userInterface() {
   core::hostCall("Application.userInterface");
-  return lockState(state_, "Application.userInterface")->userInterface;
+  const auto state = lockState(state_, "Application.userInterface");
+  return state->userInterfaceRemoved ? nullptr : state->userInterface;
 }
 
 core::Ptr<core::Document> SimApplication::activeDocument() {

@@ -2,6 +2,7 @@
 // first setup.
 #include "host/occt/step_import.h"
 #include "host/sim/sim_host.h"
+#include "host_state.h"
 #include "wcs_axes.h"
 
 namespace host::sim {
@@ -13,6 +14,10 @@ core::Ptr<SimDocument> SimHost::openStep(const std::filesystem::path& file,
   // Check the axes before the (slow) import, so a mistyped axis fails fast.
   const WcsAxes axes = completeWcsAxes(zAxis, xAxis);
   occt::ImportedModel imported = occt::importStep(file);
+  // A partial import says on the console what it left out, as the host's importer does.
+  for (const std::string& skipped : imported.skipped) {
+    state_->recorder.consoleLine("Import of " + file.filename().string() + ": " + skipped);
+  }
   auto document = openDocument(file.stem().string(), imported.models);
   auto setup = document->addSetup("Setup1", std::move(imported.models));
   setup->setWorkCoordinateSystem(origin.value_or(core::Point3D()), axes.xAxis, axes.zAxis);

@@ -3,7 +3,8 @@
 // "Number text": the one way numbers are written wherever a person or a file reads them
 // (host parameter expressions, messages, feed-tier text, the user material file).
 //
-//   integers  plain decimal: 2, -15, 18446744073709551615
+//   integers  plain decimal: 2, -15, 18446744073709551615, and beyond 64 bits as read from a
+//             file (big_integer.h): 340282366920938463463374607431768211456
 //   reals     the shortest digits that read back to the same value, always marked as real by a
 //             decimal point or an exponent: 2.0, 0.03, 254.66666666666666, 1000000000000000.0
 //             Exponent form when the decimal exponent is below -4 or 16 and above, with a sign
@@ -24,6 +25,8 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "materials/big_integer.h"
 
 namespace materials {
 
@@ -109,10 +112,14 @@ requires(!std::same_as<Integer, bool>) std::string number_text(Integer value) {
   }
 }
 
-// A JSON number keeps its kind: an integer value is written as an integer, a real as a real.
-// Anything that is not a number has no number text; that is the caller's failure to handle.
+// A JSON number keeps its kind: an integer value is written as an integer (one beyond 64 bits
+// with all its digits), a real as a real. Anything that is not a number has no number text;
+// that is the caller's failure to handle.
 template <typename Json>
 requires nlohmann::detail::is_basic_json<Json>::value std::string number_text(const Json& value) {
+  if (is_big_integer(value)) {
+    return big_integer_text(value);
+  }
   if (value.is_number_unsigned()) {
     return number_text(value.template get<std::uint64_t>());
   }

@@ -134,7 +134,9 @@ ToolData readToolData(const core::Ptr<Tool>& tool) {
   data.fluteLengthMm = millimetres(numberOf(parameters, "tool_fluteLength"));
   data.overallLengthMm = millimetres(numberOf(parameters, "tool_overallLength"));
   data.cornerRadiusMm = millimetres(numberOf(parameters, "tool_cornerRadius"));
-  if (const auto angle = numberOf(parameters, "tool_tipAngle")) {
+  data.threadPitchMinMm = millimetres(numberOf(parameters, "tool_threadPitchMin"));
+  data.threadPitchMaxMm = millimetres(numberOf(parameters, "tool_threadPitchMax"));
+  if (const auto angle = numberOf(parameters, "tool_pointAngle")) {
     data.pointAngleDeg = *angle * 180.0 / std::numbers::pi;
   }
   return data;

@@ -24,8 +24,7 @@ class InvalidNumberText : public std::invalid_argument {
 // told from zero ("1e-999") reads as zero, as the nearest double.
 double parse_real(std::string_view text);
 
-// `text` without its leading and trailing ASCII whitespace (space, tab, line breaks, vertical
-// tab, form feed).
+// `text` without its leading and trailing white space, Unicode's included (white_space.h).
 std::string_view strip_whitespace(std::string_view text);
 
 }  // namespace vantor

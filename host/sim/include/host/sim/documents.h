@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "host/api/adsk.h"
-#include "host/cam/operations_model.h"
+
+namespace host::cam {
+struct SetupRecord;
+class ModelOperations;
+}  // namespace host::cam
 
 namespace host::sim {
 

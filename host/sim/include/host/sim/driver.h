@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "host/api/adsk.h"
-#include "host/cam/toolpath_engine.h"
 #include "host/sim/dialog_snapshot.h"
 #include "host/sim/operation_tree.h"
 #include "host/sim/records.h"
+
+namespace host::cam {
+class ToolpathEngine;
+}
 
 namespace host::sim {
 
@@ -137,6 +140,9 @@ class Driver {
   // "Setup.workCoordinateSystem") throw core::HostError, on its next call only or always.
   void failHostCall(const std::string& call, HostCallFailure mode = HostCallFailure::Always);
   void clearHostCallFailures();
+  // From now on Application.userInterface returns nothing, as on a host that runs without a
+  // user interface (in batch). The driver still drives the dialog that is open.
+  void removeUserInterface();
   // How often the named host call was made since the host started.
   std::size_t hostCallCount(const std::string& call) const;
   // Exceptions that escaped an add-in callback (run, stop, event handlers), as

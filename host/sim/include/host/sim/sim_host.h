@@ -56,7 +56,9 @@ class SimHost {
   // is the model coordinate system unless given: with only `zAxis` given, X is the model X
   // axis projected onto the plane normal to Z, or the model Y axis projected when Z is closer
   // to model X than to model Y. With only `xAxis` given, Z is the model Z axis. A missing or
-  // unreadable file throws the importer's error, which names the file.
+  // unreadable file throws the importer's error, which names the file. A partial import puts
+  // one console line per piece it left out ("Import of part.stp: Body2: faces left unmerged
+  // (...)").
   core::Ptr<SimDocument> openStep(const std::filesystem::path& file,
                                   std::optional<core::Point3D> origin = std::nullopt,
                                   std::optional<core::Vector3D> zAxis = std::nullopt,

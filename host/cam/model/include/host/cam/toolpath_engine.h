@@ -27,10 +27,13 @@ struct ToolData {
   std::optional<double> diameterMm;     // "tool_diameter"
   std::optional<long long> flutes;      // "tool_numberOfFlutes"
   std::optional<double> threadPitchMm;  // "tool_threadPitch"
-  std::optional<double> pointAngleDeg;  // "tool_tipAngle" (drills, spot drills)
+  std::optional<double> pointAngleDeg;  // "tool_pointAngle" (drills, spot drills)
   std::optional<double> fluteLengthMm;  // "tool_fluteLength"
   std::optional<double> overallLengthMm;  // "tool_overallLength"
   std::optional<double> cornerRadiusMm;   // "tool_cornerRadius"
+  // A thread mill made for a range of pitches: "tool_threadPitchMin" .. "tool_threadPitchMax".
+  std::optional<double> threadPitchMinMm;
+  std::optional<double> threadPitchMaxMm;
 };
 
 // The evaluated value of one operation parameter, in the host's units for its kind:

@@ -1,0 +1,45 @@
+#include "import_notes.h"
+
+#include <mutex>
+#include <utility>
+
+namespace host::occt {
+
+namespace {
+
+// Healing may run on several threads at once, so the collector is guarded.
+std::mutex& notesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<std::string>*& currentNotes() {
+  static std::vector<std::string>* notes = nullptr;
+  return notes;
+}
+
+}  // namespace
+
+void noteSkipped(std::string line) {
+  const std::lock_guard lock(notesMutex());
+  if (std::vector<std::string>* notes = currentNotes()) {
+    notes->push_back(std::move(line));
+  }
+}
+
+ImportNotesScope::ImportNotesScope() {
+  const std::lock_guard lock(notesMutex());
+  previous_ = std::exchange(currentNotes(), &lines_);
+}
+
+ImportNotesScope::~ImportNotesScope() {
+  const std::lock_guard lock(notesMutex());
+  currentNotes() = previous_;
+}
+
+std::vector<std::string> ImportNotesScope::take() {
+  const std::lock_guard lock(notesMutex());
+  return std::exchange(lines_, {});
+}
+
+}  // namespace host::occt

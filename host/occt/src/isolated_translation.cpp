@@ -1,0 +1,280 @@
+#include "isolated_translation.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include <OSD.hxx>
+
+extern char** environ;
+
+namespace host::occt {
+
+TranslationFailed::~TranslationFailed() = default;
+TranslationThrew::~TranslationThrew() = default;
+
+namespace {
+
+// The first byte of what the child writes says whether the rest is the result or an error text.
+constexpr char RESULT = 'R';
+constexpr char ERROR = 'E';
+
+class Pipe {
+ public:
+  Pipe() {
+    if (::pipe2(ends_, O_CLOEXEC) != 0) {
+      throw TranslationFailed(std::string("no pipe to a translation process: ") +
+                              std::strerror(errno));
+    }
+  }
+  ~Pipe() {
+    closeEnd(0);
+    closeEnd(1);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  int readEnd() const { return ends_[0]; }
+  int writeEnd() const { return ends_[1]; }
+  void closeEnd(int end) {
+    if (ends_[end] >= 0) {
+      ::close(ends_[end]);
+      ends_[end] = -1;
+    }
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The child must not outlive an importer that is killed while it waits.
+void dieWithParent(pid_t parent) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) {
+    ::_exit(1);
+  }
+}
+
+int processThreads() {
+  std::error_code error;
+  int threads = 0;
+  for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
+       !error && task != end; task.increment(error)) {
+    ++threads;
+  }
+  return error ? 0 : threads;
+}
+
+// A started child: its pid, and the read end of the pipe its answer comes through.
+struct Child {
+  pid_t pid;
+};
+
+Child forkChild(Pipe& pipe, const std::function<std::string()>& translate) {
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    throw TranslationFailed(std::string("no translation process could be started: ") +
+                            std::strerror(errno));
+  }
+  if (child == 0) {
+    pipe.closeEnd(0);
+    dieWithParent(parent);
+    answerAndExit(pipe.writeEnd(), translate);
+  }
+  return {child};
+}
+
+Child spawnHelper(Pipe& pipe, const std::string& helper,
+                  const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{helper};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.push_back("--parent=" + std::to_string(::getpid()));
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe.writeEnd(), STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t child = -1;
+  const int failed = ::posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    throw TranslationFailed("the translator " + helper +
+                            " could not be started: " + std::strerror(failed));
+  }
+  return {child};
+}
+
+// Reads the child's whole message, or gives up at `deadline`; false when time ran out.
+bool readUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::string& message) {
+  char buffer[1 << 16];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+    if (ready < 0 && errno != EINTR) {
+      throw TranslationFailed(std::string("waiting for the translation failed: ") +
+                              std::strerror(errno));
+    }
+    if (ready <= 0) {
+      continue;
+    }
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      throw TranslationFailed(std::string("reading the translation failed: ") +
+                              std::strerror(errno));
+    }
+    if (got == 0) {
+      return true;
+    }
+    message.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+int waitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+  return status;
+}
+
+std::string describeEnd(int status) {
+  if (WIFSIGNALED(status)) {
+    const char* name = ::strsignal(WTERMSIG(status));
+    return std::string("the translation crashed (") + (name != nullptr ? name : "signal") + ")";
+  }
+  return "the translation ended abnormally (exit status " + std::to_string(WEXITSTATUS(status)) +
+         ")";
+}
+
+std::string describeLimit(std::chrono::milliseconds limit) {
+  const long long seconds = (limit.count() + 999) / 1000;
+  return "it did not finish within the time limit of " + std::to_string(seconds) + " s";
+}
+
+}  // namespace
+
+bool translationForks() {
+  return processThreads() <= 1;
+}
+
+std::string translatorHelperPath() {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* configured = std::getenv("VANTOR_STEP_TRANSLATOR")) {
+    candidates.emplace_back(configured);
+  }
+#ifdef VANTOR_STEP_TRANSLATOR_PATH
+  candidates.emplace_back(VANTOR_STEP_TRANSLATOR_PATH);
+#endif
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    candidates.push_back(self.parent_path() / "vantor_step_translator");
+  }
+  for (const std::filesystem::path& candidate : candidates) {
+    if (::access(candidate.c_str(), X_OK) == 0) {
+      return candidate.string();
+    }
+  }
+  return {};
+}
+
+void answerAndExit(int fd, const std::function<std::string()>& translate) {
+  // A file that makes the translation allocate without end must cost the child, not the host:
+  // when memory runs out, the kernel ends the child first.
+  if (std::FILE* oom = std::fopen("/proc/self/oom_score_adj", "w")) {
+    std::fputs("1000", oom);
+    std::fclose(oom);
+  }
+  OSD::SetSignal(/*theFloatingSignal=*/Standard_False);
+  std::string message(1, RESULT);
+  try {
+    message += translate();
+  } catch (const std::exception& error) {
+    message.assign(1, ERROR).append(error.what());
+  } catch (...) {
+    message.assign(1, ERROR).append("the translation failed for an unknown reason");
+  }
+  // _exit: a forked child shares the parent's buffers and handlers (stdio, atexit, the
+  // sanitizers' leak check), none of which is the child's to run.
+  ::_exit(writeAll(fd, message.data(), message.size()) ? 0 : 1);
+}
+
+std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job) {
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  Pipe pipe;
+  const std::string helper = translationForks() ? std::string() : translatorHelperPath();
+  const Child child = helper.empty() ? forkChild(pipe, job.translate)
+                                     : spawnHelper(pipe, helper, job.helperArguments);
+  pipe.closeEnd(1);
+
+  std::string message;
+  bool finished = false;
+  try {
+    finished = readUntilClosed(pipe.readEnd(), deadline, message);
+  } catch (...) {
+    ::kill(child.pid, SIGKILL);
+    waitFor(child.pid);
+    throw;
+  }
+  if (!finished) {
+    ::kill(child.pid, SIGKILL);
+    waitFor(child.pid);
+    throw TranslationFailed(describeLimit(timeLimit));
+  }
+  const int status = waitFor(child.pid);
+  if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
+    throw TranslationFailed(describeEnd(status));
+  }
+  if (message.front() == ERROR) {
+    throw TranslationThrew(message.substr(1));
+  }
+  if (message.front() != RESULT) {
+    throw TranslationFailed("the translation handed back no result");
+  }
+  return message.substr(1);
+}
+
+}  // namespace host::occt

@@ -1,0 +1,123 @@
+// The import's child process: whatever happens in it, this process carries on, and the next
+// import works. The failures the child guards against (crashes, endless work) are provoked
+// directly, since no small file provokes them for sure.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "geometry_queries.h"
+#include "host/occt/part_builder.h"
+#include "host/occt/step_import.h"
+#include "isolated_translation.h"
+#include "model_transfer.h"
+
+namespace occt_test {
+namespace {
+
+using host::occt::runTranslationInChild;
+using host::occt::TranslationFailed;
+using host::occt::TranslationJob;
+using host::occt::TranslationThrew;
+using namespace std::chrono_literals;
+
+std::string failureOf(const std::function<std::string()>& translate,
+                      std::chrono::milliseconds limit = 20s) {
+  try {
+    runTranslationInChild(limit, TranslationJob{translate, {}});
+  } catch (const TranslationFailed& failure) {
+    return std::string("failed: ") + failure.what();
+  } catch (const TranslationThrew& error) {
+    return std::string("threw: ") + error.what();
+  }
+  return "no failure";
+}
+
+class IsolatedImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::occt::PartBuilder().plate(40, 30, 8).throughHole(20, 15, 6).exportStep(part_);
+  }
+  // A good import after whatever the test did.
+  void expectGoodImport() {
+    const host::occt::ImportedModel model = host::occt::importStep(part_);
+    ASSERT_EQ(model.models.size(), 1u);
+    EXPECT_TRUE(model.skipped.empty());
+  }
+
+  TempFolder folder_;
+  std::filesystem::path part_ = folder_.file("plate.stp");
+};
+
+TEST_F(IsolatedImport, ACrashEndlessWorkOrAnExceptionCostsOnlyTheChild) {
+  EXPECT_EQ(failureOf([]() -> std::string { std::abort(); }),
+            "failed: the translation crashed (Aborted)");
+  EXPECT_EQ(failureOf(
+                []() -> std::string {
+                  for (;;) {
+                    std::this_thread::sleep_for(1s);
+                  }
+                },
+                300ms),
+            "failed: it did not finish within the time limit of 1 s");
+  EXPECT_EQ(failureOf([]() -> std::string { throw std::runtime_error("no such entity #12"); }),
+            "threw: no such entity #12");
+  EXPECT_EQ(failureOf([]() -> std::string { return "bytes back"; }), "no failure");
+  expectGoodImport();
+}
+
+TEST_F(IsolatedImport, AProcessWithOtherThreadsStartsTheTranslatorProgram) {
+  ASSERT_FALSE(host::occt::translatorHelperPath().empty()) << "the build places the translator";
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool done = false;
+  std::thread worker([&] {
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [&] { return done; });
+  });
+  EXPECT_FALSE(host::occt::translationForks());
+  expectGoodImport();
+  {
+    const std::lock_guard lock(mutex);
+    done = true;
+  }
+  wake.notify_all();
+  worker.join();
+  EXPECT_TRUE(host::occt::translationForks());
+}
+
+TEST_F(IsolatedImport, ImportsTheSameModelAsTheTranslationInProcess) {
+  const host::occt::ImportedModel isolated = host::occt::importStep(part_);
+  const host::occt::ImportedModel inProcess = host::occt::importStepInProcess(part_);
+  EXPECT_EQ(isolated.name, inProcess.name);
+  ASSERT_EQ(isolated.models.size(), inProcess.models.size());
+  const auto isolatedBody = host::fusion::BRepBody::cast(isolated.models.at(0));
+  const auto inProcessBody = host::fusion::BRepBody::cast(inProcess.models.at(0));
+  EXPECT_EQ(isolatedBody->name(), inProcessBody->name());
+  EXPECT_EQ(isolatedBody->faces().count(), inProcessBody->faces().count());
+  EXPECT_EQ(isolatedBody->edges().count(), inProcessBody->edges().count());
+}
+
+TEST(ModelTransfer, BytesItDidNotWriteAreRefused) {
+  host::occt::ImportedModel model;
+  model.name = "part";
+  model.models.push_back(host::occt::PartBuilder().plate(10, 10, 2).body("Plate"));
+  model.skipped.push_back("Body2: faces left unmerged");
+  const std::string bytes = host::occt::encodeImportedModel(model);
+  const host::occt::ImportedModel back = host::occt::decodeImportedModel(bytes);
+  EXPECT_EQ(back.skipped, model.skipped);
+  EXPECT_EQ(host::fusion::BRepBody::cast(back.models.at(0))->name(), "Plate");
+
+  for (const std::string& broken :
+       {std::string(), bytes.substr(0, bytes.size() / 2), bytes.substr(0, bytes.size() - 1),
+        bytes + "x", std::string("not a model at all")}) {
+    EXPECT_THROW(host::occt::decodeImportedModel(broken), host::occt::MalformedModelBytes)
+        << broken.size() << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace occt_test

@@ -1,0 +1,54 @@
+// Damaged copies of real parts (entities dropped, bytes flipped, references dangling or cyclic,
+// numbers out of range, files cut, parentheses nested deep, a huge list): every import ends
+// with a model, a partial model or a StepImportError naming the file, and the process carries on
+// importing good files afterwards. tests/occt/mutate_step_main.cpp makes the large corpus.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "geometry_queries.h"
+#include "host/occt/step_import.h"
+#include "mutation_parts.h"
+#include "step_mutations.h"
+
+namespace occt_test {
+namespace {
+
+// Each part's copies: every kind of damage three times.
+constexpr int COPIES_PER_PART = 36;
+constexpr std::uint64_t SEED = 20261214;
+// Far above what these small parts take; only a copy that makes the translation spin meets it.
+constexpr std::chrono::seconds TIME_LIMIT{20};
+
+TEST(MutatedStepFiles, EveryImportEndsCleanlyAndTheNextGoodImportWorks) {
+  TempFolder folder;
+  std::map<std::string, int> outcomes;
+  for (const std::filesystem::path& part : writeMutationParts(folder.path())) {
+    const std::string original = readText(part);
+    const auto mutations = mutateStep(original, SEED, COPIES_PER_PART);
+    for (std::size_t n = 0; n < mutations.size(); ++n) {
+      const std::filesystem::path file = folder.file(
+          part.stem().string() + "." + std::to_string(n) + "." + mutations[n].kind + ".stp");
+      std::ofstream(file, std::ios::binary) << mutations[n].text;
+      try {
+        const host::occt::ImportedModel model = host::occt::importStep(file, TIME_LIMIT);
+        ++outcomes[model.skipped.empty() ? "model" : "partial"];
+      } catch (const host::occt::StepImportError& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+        ++outcomes["error"];
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << file << " (" << mutations[n].kind << "): " << error.what();
+      }
+    }
+    // The damaged files leave nothing behind that spoils the next import.
+    EXPECT_EQ(host::occt::importStep(part).models.empty(), false) << part;
+  }
+  EXPECT_GT(outcomes["error"], 0);
+  EXPECT_GT(outcomes["model"] + outcomes["partial"], 0);
+}
+
+}  // namespace
+}  // namespace occt_test
