@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/occt/step_import.h"
 #include "host_session.h"
+#include "part_opening.h"
 
 namespace vantor::cli {
 
@@ -14,22 +14,6 @@ namespace {
 
 const std::string HOLE_SEARCHER_BUTTON = "Hole Searcher";
 const std::string RESULT_BOX_ID = "hole_results_textbox";
-
-constexpr double CM_PER_MM = 0.1;
-
-std::optional<host::core::Point3D> point_in_cm(const std::optional<Triple>& mm) {
-  if (!mm) {
-    return std::nullopt;
-  }
-  return host::core::Point3D((*mm)[0] * CM_PER_MM, (*mm)[1] * CM_PER_MM, (*mm)[2] * CM_PER_MM);
-}
-
-std::optional<host::core::Vector3D> direction(const std::optional<Triple>& axis) {
-  if (!axis) {
-    return std::nullopt;
-  }
-  return host::core::Vector3D((*axis)[0], (*axis)[1], (*axis)[2]);
-}
 
 // Presses the button, prints the result box's text to stdout and closes the dialog with its
 // one button. False when the dialog did not open or holds no result box.
@@ -57,15 +41,9 @@ int run_hole_searcher(const HoleSearcherRequest& request) {
   // and the operating system takes back the host's documents and bodies faster than their
   // destructors would.
   HostSession& session = *new HostSession;
-  try {
-    session.host().openStep(request.part, point_in_cm(request.origin_mm), direction(request.z_axis),
-                            direction(request.x_axis));
-  } catch (const host::occt::StepImportError& error) {
-    std::cerr << "vantor: " << error.what() << '\n';
-    return EXIT_USAGE;
-  } catch (const std::invalid_argument& error) {
-    std::cerr << "vantor: the work coordinate system of " << request.part
-              << " is not valid: " << error.what() << '\n';
+  if (!open_part(
+          session, request.part,
+          {.origin_mm = request.origin_mm, .z_axis = request.z_axis, .x_axis = request.x_axis})) {
     return EXIT_USAGE;
   }
 

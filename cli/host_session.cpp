@@ -1,14 +1,17 @@
 #include "host_session.h"
 
 #include <iostream>
+#include <utility>
 
 namespace vantor::cli {
 
-HostSession::HostSession() {
+void print_every_entry(const host::sim::TranscriptEntry& entry) {
   // stderr is unbuffered, so the lines interleave with the host's in the order they happened.
-  driver().onTranscript([](const host::sim::TranscriptEntry& entry) {
-    std::cerr << host::sim::describe(entry) << '\n';
-  });
+  std::cerr << host::sim::describe(entry) << '\n';
+}
+
+HostSession::HostSession(TranscriptPrinter printer) {
+  driver().onTranscript(std::move(printer));
 }
 
 bool HostSession::load_addin(const std::filesystem::path& folder) {

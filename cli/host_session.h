@@ -5,6 +5,7 @@
 // loaded from its folder.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,9 +17,15 @@ namespace vantor::cli {
 inline const std::string CAM_WORKSPACE_ID = "CAMEnvironment";
 inline const std::string ADDIN_PANEL_ID = "OstrelToolsPanel_v1";
 
+// How a session shows what the person saw as it happens.
+using TranscriptPrinter = std::function<void(const host::sim::TranscriptEntry&)>;
+
+// One line on stderr per entry, progress values included.
+void print_every_entry(const host::sim::TranscriptEntry& entry);
+
 class HostSession {
  public:
-  HostSession();
+  explicit HostSession(TranscriptPrinter printer = print_every_entry);
 
   host::sim::SimHost& host() { return host_; }
   host::sim::Driver& driver() { return host_.driver(); }

@@ -6,6 +6,9 @@
 #include <iostream>
 
 #include "cli_context.h"
+#include "demo_command.h"
+#include "libraries_command.h"
+#include "make_command.h"
 #include "materials_command.h"
 #include "process_end.h"
 #include "search_command.h"
@@ -24,8 +27,8 @@ std::string appdata_help() {
          fallback.value_or("neither is set") +
          ")\n"
          "  VANTOR_ADDIN_DIR  the add-in folder to load when --addin is not given\n"
-         "\nExit status: 0 success, 1 the add-in reported an error, 2 bad usage or an unreadable\n"
-         "or broken part file.";
+         "\nExit status: 0 success, 1 the add-in reported an error, 2 bad usage, an unreadable\n"
+         "or broken part file, or a tool library the host cannot read.";
 }
 
 }  // namespace
@@ -45,8 +48,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   vantor::cli::add_search_command(app, context);
+  vantor::cli::add_make_command(app, context);
   vantor::cli::add_demo_command(app, context);
   vantor::cli::add_materials_command(app, context);
+  vantor::cli::add_libraries_command(app, context);
   for (CLI::App* subcommand : app.get_subcommands({})) {
     subcommand->footer(appdata_help());
   }

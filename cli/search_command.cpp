@@ -9,9 +9,6 @@ namespace vantor::cli {
 
 namespace {
 
-// The part the demo runs on, bundled with the sources.
-const std::filesystem::path DEMO_PART = VANTOR_DEMO_PART;
-
 struct SearchOptions {
   std::string part;
   std::string origin;
@@ -58,18 +55,6 @@ void add_search_command(CLI::App& app, CliContext& context) {
                                            .origin_mm = optional_triple(options->origin),
                                            .z_axis = optional_triple(options->z_axis),
                                            .x_axis = optional_triple(options->x_axis)});
-  });
-}
-
-void add_demo_command(CLI::App& app, CliContext& context) {
-  CLI::App* demo = app.add_subcommand(
-      "demo", "Run \"Hole Searcher\" on the bundled example part (" + DEMO_PART.string() +
-                  "),\nwhich holds every kind of hole the add-in knows.");
-  demo->callback([&context] {
-    HoleSearcherRequest request;
-    request.part = DEMO_PART;
-    request.addin_dir = context.addin_dir;
-    context.exit_code = run_hole_searcher(request);
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// `vantor search PART.step` and `vantor demo`: the Hole Searcher pressed on a part, as a
-// person would in the host.
+// `vantor search PART.step`: the Hole Searcher pressed on a part, as a person would in the
+// host.
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +10,5 @@
 namespace vantor::cli {
 
 void add_search_command(CLI::App& app, CliContext& context);
-void add_demo_command(CLI::App& app, CliContext& context);
 
 }  // namespace vantor::cli

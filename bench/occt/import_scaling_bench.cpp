@@ -1,6 +1,7 @@
 // How STEP import grows with the part, beside OpenCASCADE's bare read:
 //   Plate/holes:N          host::occt::importStep of a drilled plate (1,000, 5,000 and 10,000
-//                          through holes); the table after the runs gives the time per hole
+//                          through holes, wall time); the table after the runs gives the time
+//                          per hole
 //   Assembly/workers:W     importStep of an assembly of 36 distinct drilled plates placed 4
 //                          times each (144 occurrences), healing on W threads (wall time)
 //   BareAssembly, BarePlate/holes:1000
@@ -125,8 +126,15 @@ void BareAssembly(benchmark::State& state) {
   bareRead(state, assemblyFile());
 }
 
-BENCHMARK(Plate)->ArgName("holes")->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+// Wall time: the import translates in a child process, whose CPU time this process does not see.
+BENCHMARK(Plate)
+    ->ArgName("holes")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BarePlate)->ArgName("holes")->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Assembly)->ArgName("workers")->Arg(1)->Arg(4)->Iterations(3)->UseRealTime()->Unit(
     benchmark::kMillisecond);
@@ -147,7 +155,7 @@ class ScalingReporter : public benchmark::ConsoleReporter {
         return at == std::string::npos ? 0 : std::stoi(name.substr(at + key.size()));
       };
       if (name.rfind("Plate/", 0) == 0) {
-        cpuSecondsByHoles_[number("holes:")] = run.GetAdjustedCPUTime() / 1000.0;
+        secondsByHoles_[number("holes:")] = run.GetAdjustedRealTime() / 1000.0;
       } else if (name.rfind("Assembly/", 0) == 0) {
         wallSecondsByWorkers_[number("workers:")] = run.GetAdjustedRealTime() / 1000.0;
       }
@@ -156,11 +164,11 @@ class ScalingReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (!cpuSecondsByHoles_.empty()) {
-      std::printf("\nPlate import, CPU time per hole (flat when the import is linear)\n");
+    if (!secondsByHoles_.empty()) {
+      std::printf("\nPlate import, wall time per hole (flat when the import is linear)\n");
       std::printf("%8s %12s %14s %14s\n", "holes", "import [s]", "per hole [ms]", "vs smallest");
-      const auto& [fewest, fewestSeconds] = *cpuSecondsByHoles_.begin();
-      for (const auto& [holes, seconds] : cpuSecondsByHoles_) {
+      const auto& [fewest, fewestSeconds] = *secondsByHoles_.begin();
+      for (const auto& [holes, seconds] : secondsByHoles_) {
         std::printf("%8d %12.3f %14.4f %13.2fx\n", holes, seconds, seconds * 1000.0 / holes,
                     seconds / fewestSeconds);
       }
@@ -177,7 +185,7 @@ class ScalingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<int, double> cpuSecondsByHoles_;
+  std::map<int, double> secondsByHoles_;
   std::map<unsigned, double> wallSecondsByWorkers_;
 };
 

@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "host/occt/part_builder.h"
 #include "run_program.h"
 
@@ -25,6 +27,7 @@ const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kAddinFolder = VANTOR_TEST_ADDIN_DIR;
 const std::filesystem::path kDemoPart = VANTOR_TEST_DEMO_PART;
 const std::filesystem::path kDemoReport = VANTOR_TEST_DEMO_REPORT;
+const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,15 +76,42 @@ class VantorCommandTest : public ::testing::Test {
     return copy;
   }
 
+  // Puts the example tool library into the local library folder of the test's APPDATA.
+  void install_example_library() {
+    const auto folder = scratch_ / "appdata" / "Autodesk" / "CAM360" / "libraries" / "Local";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kExampleTools, folder / "tools.json");
+  }
+
   std::filesystem::path scratch_;
 };
 
-TEST_F(VantorCommandTest, DemoPrintsTheReportOfTheExamplePart) {
+// Names of the operations and folders of a tree as JSON, depth first, folders with "/".
+void json_names(const nlohmann::json& items, std::vector<std::string>& names) {
+  for (const auto& item : items) {
+    const bool folder = item.at("strategy") == "folder";
+    names.push_back(item.at("name").get<std::string>() + (folder ? "/" : ""));
+    if (folder) {
+      json_names(item.at("operations"), names);
+    }
+  }
+}
+
+TEST_F(VantorCommandTest, DemoPrintsTheReportAndTheHoleMakersTreeWithoutTouchingAppdata) {
   const ProgramRun run = vantor({"demo"});
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, read_file(kDemoReport));
-  EXPECT_EQ(run.err, "");
+  const std::string report = read_file(kDemoReport);
+  EXPECT_THAT(run.out, StartsWith(report + "\nHole Maker with tools.json, AL6061 (Al-Mg-Si): "));
+  const std::string tree = run.out.substr(run.out.find("\nSetup1\n") + 1);
+  EXPECT_THAT(tree, StartsWith("Setup1\n  Drilling/\n    Center Drill (Normal Holes)  [drill]"));
+  for (const char* folder : {"\n  Tapping H6/\n", "\n  Thread Cutting/\n", "\n  Bore Milling/\n",
+                             "\n  Chamfer (G82) ø10.00 mm  [drill]"}) {
+    EXPECT_THAT(tree, HasSubstr(folder));
+  }
+  EXPECT_THAT(run.err, HasSubstr("Hole Maker completed: 20 operation(s) created!"));
+  // The demo worked in an APPDATA of its own.
+  EXPECT_TRUE(std::filesystem::is_empty(scratch_ / "appdata"));
 }
 
 TEST_F(VantorCommandTest, SearchWithTheToolComingFromBelowSeesTheOtherSideOfThePart) {
@@ -177,12 +207,105 @@ TEST_F(VantorCommandTest, AnAddinErrorExitsWithOne) {
 
 TEST_F(VantorCommandTest, WithoutAppdataUsesTheUsersDataFolder) {
   const auto data_home = scratch_ / "data home";
-  const ProgramRun run =
-      vantor({"demo"}, {{"APPDATA", std::nullopt}, {"XDG_DATA_HOME", data_home.string()}});
+  const ProgramRun run = vantor({"search", kDemoPart.string()},
+                                {{"APPDATA", std::nullopt}, {"XDG_DATA_HOME", data_home.string()}});
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::filesystem::is_directory(data_home / "OstrelTools"));
+}
+
+const std::vector<std::string> kEveryOption = {
+    "--library",  "tools.json", "--material",   "AL6061 (Al-Mg-Si)",
+    "--drilling", "--tapping",  "--thread-cut", "M8x1.25:M10x1.5",
+    "--bore",     "8,10",       "--chamfer",    "10"};
+
+TEST_F(VantorCommandTest, MakeWithEveryOptionPrintsTheTreeAndWritesTheSameTreeAsJson) {
+  install_example_library();
+  const auto json_file = scratch_ / "tree.json";
+  std::vector<std::string> arguments = {"make", kDemoPart.string()};
+  arguments.insert(arguments.end(), kEveryOption.begin(), kEveryOption.end());
+  arguments.insert(arguments.end(), {"--json", json_file.string()});
+
+  const ProgramRun run = vantor(arguments);
+
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("Hole Maker completed: "));
+  EXPECT_THAT(run.out, StartsWith("Setup1\n  Drilling/\n"));
+  for (const char* expected :
+       {"  Tapping H6/\n", "  Thread Cutting/\n", "  Bore Milling/\n",
+        "    Center Drill (Normal Holes)  [drill]  T1 spot drill", "    Tap M6x1.0  [drill]",
+        "    Thread (Mill) M8x1.25  [thread]", "    Roughing (Bore)  [bore]",
+        "  Chamfer (G82) ø10.00 mm  [drill]"}) {
+    EXPECT_THAT(run.out, HasSubstr(expected));
+  }
+
+  const nlohmann::json tree = nlohmann::json::parse(read_file(json_file));
+  EXPECT_EQ(tree.at("setup"), "Setup1");
+  std::vector<std::string> names;
+  json_names(tree.at("operations"), names);
+  std::size_t operations = 0;
+  for (const std::string& name : names) {
+    EXPECT_THAT(run.out, HasSubstr(name.back() == '/' ? name + "\n" : name + "  ["));
+    operations += name.back() == '/' ? 0 : 1;
+  }
+  EXPECT_THAT(run.err, HasSubstr("Hole Maker completed: " + std::to_string(operations) +
+                                 " operation(s) created!"));
+  const auto& spot = tree.at("operations").at(0).at("operations").at(0);
+  EXPECT_EQ(spot.at("name"), "Center Drill (Normal Holes)");
+  EXPECT_EQ(spot.at("tool").at("type"), "spot drill");
+  EXPECT_EQ(spot.at("tool").at("number"), 1);
+  EXPECT_EQ(spot.at("parameters").at("cycleType"), "'drilling'");
+  EXPECT_GT(spot.at("faces").get<int>(), 0);
+  EXPECT_FALSE(spot.contains("operations"));
+}
+
+TEST_F(VantorCommandTest, MakeSaysWhatItCannotUseInOneLineWithItsExitCode) {
+  install_example_library();
+  const std::string part = kDemoPart.string();
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"make", part, "--library", "tools.json", "--material", "Unobtainium", "--drilling"},
+       2,
+       "no material named 'Unobtainium'"},
+      {{"make", part, "--library", "Shop.json", "--material", "AL6061 (Al-Mg-Si)"},
+       2,
+       "no local tool library named 'Shop.json'; the libraries are: 'tools.json'"},
+      {{"make", part, "--library", "tools.json", "--material", "AL6061 (Al-Mg-Si)", "--thread-cut",
+        "M3:M10x1.5"},
+       2,
+       "no thread size 'M3'"},
+      {{"make", (scratch_ / "missing.step").string(), "--library", "tools.json", "--material",
+        "AL6061 (Al-Mg-Si)"},
+       2,
+       "missing.step"},
+      {{"make", part, "--library", "tools.json", "--material", "AL6061 (Al-Mg-Si)", "--bore",
+        "10mm,8"},
+       1,
+       "Invalid Roughing Dia: '10mm'. Must be a positive number."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.arguments));
+    const ProgramRun run = vantor(test.arguments);
+    EXPECT_EQ(run.exitCode, test.exit_code);
+    EXPECT_THAT(run.err, HasSubstr(test.says));
+    if (test.exit_code == 2) {
+      EXPECT_EQ(line_count(run.err), 1u) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  for (const std::string malformed : {"M3x0.5", "M3x0.5:", ":M10x1.5", "M3x0.5:M4x0.7:M5x0.8"}) {
+    SCOPED_TRACE(malformed);
+    const ProgramRun run = vantor({"make", part, "--library", "tools.json", "--material",
+                                   "AL6061 (Al-Mg-Si)", "--thread-cut", malformed});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr("--thread-cut"));
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace

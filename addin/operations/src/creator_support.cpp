@@ -47,6 +47,9 @@ double face_diameter_cm(const FacePtr& face) {
 
 InputPtr create_operation_input(const SetupPtr& setup, const std::string& strategy,
                                 const ToolPtr& tool, const std::string& name) {
+  if (!setup) {
+    throw std::invalid_argument("No setup to create the operation '" + name + "' in");
+  }
   InputPtr opIn = setup->operations()->createInput(strategy);
   opIn->tool(tool);
   opIn->displayName(name);
@@ -83,9 +86,17 @@ void set_faces(const InputPtr& opIn, const std::string& name, const Faces& faces
   value->value(std::vector<Ptr<host::core::Base>>(faces.begin(), faces.end()));
 }
 
+Ptr<host::cam::OperationBase> add_to(const OperationsPtr& folder_ops, const InputPtr& opIn) {
+  if (!folder_ops) {
+    throw std::invalid_argument("No operations list to add the operation '" + opIn->displayName() +
+                                "' to");
+  }
+  return folder_ops->add(opIn);
+}
+
 Ptr<host::cam::OperationBase> add_operation(const OperationsPtr& folder_ops, const InputPtr& opIn,
                                             host::core::ObjectCollection& ops) {
-  Ptr<host::cam::OperationBase> new_op = folder_ops->add(opIn);
+  Ptr<host::cam::OperationBase> new_op = add_to(folder_ops, opIn);
   if (new_op) {
     ops.add(new_op);
   }

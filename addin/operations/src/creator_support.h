@@ -42,6 +42,8 @@ void set_expression(const InputPtr& opIn, const std::string& name, const std::st
 // The faces a geometry parameter machines; a missing parameter throws.
 void set_faces(const InputPtr& opIn, const std::string& name, const Faces& faces);
 
+// The operation the host made from the input in `folder_ops`, or null when it made none.
+Ptr<host::cam::OperationBase> add_to(const OperationsPtr& folder_ops, const InputPtr& opIn);
 // Adds the input to `folder_ops`; the new operation also goes into `ops` when the host made one.
 Ptr<host::cam::OperationBase> add_operation(const OperationsPtr& folder_ops, const InputPtr& opIn,
                                             host::core::ObjectCollection& ops);

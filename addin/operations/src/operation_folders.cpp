@@ -52,6 +52,10 @@ OperationsPtr find_or_add_folder(const SetupPtr& setup, const std::string& safe_
 }  // namespace
 
 OperationsPtr _get_folder_ops_list(const SetupPtr& setup, const std::string& folder_name) {
+  if (!setup) {
+    // There is no top level to fall back on either.
+    throw std::invalid_argument("No setup to file the folder '" + folder_name + "' in");
+  }
   try {
     return find_or_add_folder(setup, safe_folder_name(folder_name));
   } catch (...) {

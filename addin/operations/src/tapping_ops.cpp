@@ -62,7 +62,7 @@ host::core::ObjectCollection _helper_create_tapping_ops(
       set_expression(opIn, "breakThroughDepth", "0 mm");
       _apply_feeds_and_speeds(opIn, tap, material_db, "Tapping", ui);
 
-      const Ptr<host::cam::OperationBase> new_op = folder_ops->add(opIn);
+      const Ptr<host::cam::OperationBase> new_op = add_to(folder_ops, opIn);
       if (!new_op) {
         show(ui, "Failed to add Tapping operation for " + designation);
         continue;

@@ -6,6 +6,7 @@
 #include "checked.h"
 #include "command_execute_handler.h"
 #include "failure_report.h"
+#include "hole_maker_dialog.h"
 #include "hole_searcher_dialog.h"
 #include "input_changed_handler.h"
 #include "vantor/addin_state.h"
@@ -30,7 +31,7 @@ void CommandCreatedEventHandler::notify(
     _handlers.push_back(onExecute);
 
     if (cmd_id == COMMAND_ID_DRILL) {
-      // The Hole Maker dialog (with its own input-changed handler) is added with the Hole Maker.
+      build_hole_maker_dialog(cmd, checked(inputs, "Command.commandInputs"), ui);
     } else if (cmd_id == COMMAND_ID_SEARCH) {
       build_hole_searcher_dialog(cmd, checked(inputs, "Command.commandInputs"), app);
     } else if (cmd_id == COMMAND_ID_MATERIAL) {

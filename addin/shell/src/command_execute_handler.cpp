@@ -3,6 +3,7 @@
 #include "addin_constants.h"
 #include "checked.h"
 #include "failure_report.h"
+#include "hole_maker_run.h"
 #include "vantor/material_ui/material_editor.h"
 
 namespace vantor {
@@ -27,7 +28,7 @@ void CommandExecuteHandler::notify(const host::core::Ptr<host::core::CommandEven
       return;  // "Close" of the Hole Searcher: the report was only for reading
     }
     if (command_id == COMMAND_ID_DRILL) {
-      // The Hole Maker run is added with the Hole Maker.
+      run_hole_maker(host::core::Application::get(), inputs, ui);
     } else if (command_id == COMMAND_ID_MATERIAL) {
       save_material_from_dialog(args, checked(inputs, "Command.commandInputs"), ui);
     }

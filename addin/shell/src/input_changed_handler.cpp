@@ -3,6 +3,7 @@
 #include "addin_constants.h"
 #include "checked.h"
 #include "failure_report.h"
+#include "hole_maker_reactions.h"
 #include "vantor/material_ui/material_editor.h"
 
 namespace vantor {
@@ -29,7 +30,7 @@ void InputChangedHandler::notify(const host::core::Ptr<host::core::InputChangedE
         checked(cmd->parentCommandDefinition(), "Command.parentCommandDefinition")->id();
 
     if (cmd_id == COMMAND_ID_DRILL) {
-      // The Hole Maker's option check boxes get their reactions with the Hole Maker dialog.
+      on_hole_maker_input_changed(cmdInput, inputs);
     } else if (cmd_id == COMMAND_ID_MATERIAL) {
       on_material_input_changed(cmdInput, inputs, ui);
     }

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "host/cam/library_objects.h"
 #include "host_state.h"
 #include "sim_user_interface.h"
 
@@ -36,12 +37,12 @@ void SimApplication::log(const std::string& message) {
   lockState(state_, "Application.log")->recorder.consoleLine(message);
 }
 
+SimCamManager::SimCamManager() : libraryManager_(cam::tools::makeLocalLibraryManager()) {}
 SimCamManager::~SimCamManager() = default;
 
 core::Ptr<cam::CAMLibraryManager> SimCamManager::libraryManager() const {
   core::hostCall("CAMManager.libraryManager");
-  throw core::HostError("The simulated host has no tool libraries yet.",
-                        "CAMManager.libraryManager");
+  return libraryManager_;
 }
 
 }  // namespace host::sim

@@ -26,8 +26,13 @@ class SimApplication : public core::Application {
 // The CAM manager behind `CAMManager::get()`.
 class SimCamManager : public cam::CAMManager {
  public:
+  SimCamManager();
   ~SimCamManager() override;
+  // The local tool libraries below $APPDATA/Autodesk/CAM360/libraries/Local.
   core::Ptr<cam::CAMLibraryManager> libraryManager() const override;
+
+ private:
+  core::Ptr<cam::CAMLibraryManager> libraryManager_;
 };
 
 }  // namespace host::sim

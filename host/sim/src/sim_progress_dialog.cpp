@@ -1,11 +1,23 @@
 #include "sim_progress_dialog.h"
 #include "host/api/core/host_call.h"
 
+#include <csignal>
 #include <utility>
 
 #include "host_state.h"
 
 namespace host::sim {
+
+namespace {
+
+// A Cancel pressed from a signal handler, waiting to be seen by a showing progress dialog.
+volatile std::sig_atomic_t cancelPressedFromSignal = 0;
+
+}  // namespace
+
+void Driver::cancelProgressFromSignal() noexcept {
+  cancelPressedFromSignal = 1;
+}
 
 SimProgressDialog::SimProgressDialog(std::weak_ptr<HostState> state) : state_(std::move(state)) {}
 SimProgressDialog::~SimProgressDialog() = default;
@@ -44,6 +56,10 @@ void SimProgressDialog::progressValue(int value) {
 
 bool SimProgressDialog::wasCancelled() const {
   core::hostCall("ProgressDialog.wasCancelled");
+  if (showing_ && cancelPressedFromSignal != 0) {
+    cancelPressedFromSignal = 0;
+    cancelled_ = true;
+  }
   return cancelled_;
 }
 

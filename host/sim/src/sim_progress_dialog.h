@@ -32,7 +32,8 @@ class SimProgressDialog : public core::ProgressDialog {
   std::optional<std::size_t> record_;
   int value_ = 0;
   bool showing_ = false;
-  bool cancelled_ = false;
+  // Set by wasCancelled when a Cancel pressed from a signal handler arrives.
+  mutable bool cancelled_ = false;
   std::optional<int> cancelAfter_;
   int updates_ = 0;
 };

@@ -104,6 +104,10 @@ class Driver {
   // The next progress dialog shown reports `wasCancelled` once `updates` progress values
   // have been set on it (0: at once), as if the person pressed its Cancel then.
   void cancelProgressAfter(int updates);
+  // The person presses Cancel on the progress dialog that is showing (or, when none is, on the
+  // next one shown). Async-signal-safe: it only sets a flag, which the dialog reads when the
+  // add-in asks it `wasCancelled`. Meant for a program's SIGINT handler.
+  static void cancelProgressFromSignal() noexcept;
 
   // ---- What the person saw --------------------------------------------------------------
   const std::vector<MessageBoxRecord>& messageBoxes() const;

@@ -1,0 +1,235 @@
+#include "hole_maker_drive.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host_session.h"
+#include "operation_tree_output.h"
+#include "printable_text.h"
+#include "progress_echo.h"
+
+namespace vantor::cli {
+
+namespace {
+
+// What a person knows of the dialog: the button and the inputs by the ids the host shows.
+const std::string HOLE_MAKER_BUTTON = "Hole Maker";
+const std::string MATERIAL_LIST = "materialPreset";
+const std::string LIBRARY_LIST = "toolLibrary";
+const std::string DRILLING_BOX = "createNormalDrillingOps";
+const std::string THREAD_CUTTING_BOX = "createThreadCuttingOps";
+const std::string MIN_THREAD_LIST = "minThreadCut";
+const std::string MAX_THREAD_LIST = "maxThreadCut";
+const std::string TAPPING_BOX = "createTappingOps";
+const std::string BORE_MILLING_BOX = "createBoreMillingOps";
+const std::string ROUGHING_TEXT = "roughingDiaInput";
+const std::string FINISHING_TEXT = "finishingDiaInput";
+const std::string CHAMFER_BOX = "createChamferOps";
+const std::string CHAMFER_TEXT = "chamferSpotDrillDia";
+const std::string COMPLETED_PREFIX = "Hole Maker completed: ";
+
+// The first Ctrl-C presses Cancel on the progress dialog; a second one ends the program.
+volatile sig_atomic_t interrupts = 0;
+
+void on_interrupt(int /*signal*/) {
+  if (interrupts != 0) {
+    _exit(130);
+  }
+  interrupts = 1;
+  host::sim::Driver::cancelProgressFromSignal();
+}
+
+// Ctrl-C cancels the waiting while this lives; the previous handler comes back after.
+class CancelOnInterrupt {
+ public:
+  CancelOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_);
+  }
+  ~CancelOnInterrupt() { sigaction(SIGINT, &previous_, nullptr); }
+  CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+  CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : ", ") + ("'" + printable(name) + "'");
+  }
+  return text.empty() ? "none" : text;
+}
+
+bool lists(const std::vector<std::string>& items, const std::string& name) {
+  return std::find(items.begin(), items.end(), name) != items.end();
+}
+
+// Checks that every name the request gives is an item of the open dialog's lists, before
+// anything is changed in it. One line on stderr for the first that is not.
+bool request_fits_dialog(host::sim::Driver& driver, const HoleMakerRequest& request) {
+  const host::sim::DialogSnapshot dialog = driver.dialog();
+  const auto* materials = dialog.find(MATERIAL_LIST);
+  if (materials == nullptr) {
+    std::cerr << "vantor: the Hole Maker offers no materials\n";
+    return false;
+  }
+  if (!lists(materials->items, request.material)) {
+    std::cerr << "vantor: no material named '" << printable(request.material)
+              << "'; the materials are: " << joined(materials->items) << '\n';
+    return false;
+  }
+  const auto* libraries = dialog.find(LIBRARY_LIST);
+  const std::vector<std::string> library_names =
+      libraries != nullptr ? libraries->items : std::vector<std::string>{};
+  if (!lists(library_names, request.library)) {
+    std::cerr << "vantor: no local tool library named '" << printable(request.library)
+              << "'; the libraries are: " << joined(library_names)
+              << " (files below $APPDATA/Autodesk/CAM360/libraries/Local)\n";
+    return false;
+  }
+  if (request.thread_cut) {
+    const auto& sizes = dialog.input(MIN_THREAD_LIST).items;
+    for (const std::string& size : {request.thread_cut->first, request.thread_cut->second}) {
+      if (!lists(sizes, size)) {
+        std::cerr << "vantor: --thread-cut: no thread size '" << printable(size)
+                  << "'; the sizes run from '" << sizes.front() << "' to '" << sizes.back()
+                  << "'\n";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Fills the dialog from top to bottom, as a person would.
+void fill_dialog(host::sim::Driver& driver, const HoleMakerRequest& request) {
+  driver.pick(MATERIAL_LIST, request.material);
+  driver.pick(LIBRARY_LIST, request.library);
+  driver.tick(DRILLING_BOX, request.drilling);
+  if (request.thread_cut) {
+    driver.tick(THREAD_CUTTING_BOX, true);
+    driver.pick(MIN_THREAD_LIST, request.thread_cut->first);
+    driver.pick(MAX_THREAD_LIST, request.thread_cut->second);
+  }
+  driver.tick(TAPPING_BOX, request.tapping);
+  if (request.bore) {
+    driver.tick(BORE_MILLING_BOX, true);
+    driver.type(ROUGHING_TEXT, request.bore->first);
+    driver.type(FINISHING_TEXT, request.bore->second);
+  }
+  if (request.chamfer) {
+    driver.tick(CHAMFER_BOX, true);
+    driver.type(CHAMFER_TEXT, *request.chamfer);
+  }
+}
+
+bool run_completed(const host::sim::Driver& driver) {
+  const auto& boxes = driver.messageBoxes();
+  return !boxes.empty() && boxes.back().text.rfind(COMPLETED_PREFIX, 0) == 0 &&
+         driver.uncaughtErrors().empty();
+}
+
+bool waiting_cancelled(const host::sim::Driver& driver) {
+  const auto& dialogs = driver.progressDialogs();
+  return !dialogs.empty() && dialogs.back().cancelled;
+}
+
+std::string active_setup_name(HostSession& session) {
+  auto document = session.host().activeDocument();
+  if (document && document->cam()) {
+    for (const auto& setup : document->cam()->setupList()) {
+      if (setup->isActive()) {
+        return setup->name();
+      }
+    }
+  }
+  return "";
+}
+
+bool write_json(const std::filesystem::path& file, const nlohmann::ordered_json& tree) {
+  std::ofstream out(file);
+  out << tree.dump(2) << '\n';
+  out.close();
+  if (!out) {
+    std::cerr << "vantor: cannot write " << file << '\n';
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_hole_maker_on_part(const HoleMakerRequest& request) {
+  HostSession session(progress_bar_printer(isatty(STDERR_FILENO) != 0));
+  if (!open_part(session, request.part, request.placement)) {
+    return EXIT_USAGE;
+  }
+  if (!session.load_addin(request.addin_dir)) {
+    return EXIT_ADDIN_ERROR;
+  }
+  host::sim::Driver& driver = session.driver();
+  const auto button = session.button_id(HOLE_MAKER_BUTTON);
+  if (!button) {
+    std::cerr << "vantor: the add-in shows no \"" << HOLE_MAKER_BUTTON << "\" button\n";
+    return EXIT_ADDIN_ERROR;
+  }
+
+  int exit_code = EXIT_OK;
+  try {
+    driver.pressButton(*button);
+    if (!driver.hasOpenDialog()) {
+      std::cerr << "vantor: the \"" << HOLE_MAKER_BUTTON << "\" dialog did not open\n";
+      return EXIT_ADDIN_ERROR;
+    }
+    if (!request_fits_dialog(driver, request)) {
+      driver.pressCancel();
+      session.host().unloadAddIn();
+      return EXIT_USAGE;
+    }
+    fill_dialog(driver, request);
+    {
+      CancelOnInterrupt ctrl_c;
+      driver.pressOk();
+    }
+    if (driver.hasOpenDialog()) {
+      driver.pressCancel();
+    }
+    if (waiting_cancelled(driver)) {
+      std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
+                   "stay in the setup\n";
+      exit_code = EXIT_ADDIN_ERROR;
+    } else if (!run_completed(driver)) {
+      exit_code = EXIT_ADDIN_ERROR;
+    }
+
+    const std::string setup_name = active_setup_name(session);
+    const auto tree = driver.operationTree();
+    print_operation_tree(std::cout, setup_name, tree);
+    std::cout << std::flush;
+    if (request.json_file &&
+        !write_json(*request.json_file, operation_tree_json(setup_name, tree))) {
+      exit_code = EXIT_USAGE;
+    }
+    session.host().unloadAddIn();
+  } catch (const std::exception& error) {
+    std::cerr << "vantor: " << error.what() << '\n';
+    return EXIT_ADDIN_ERROR;
+  }
+  for (const auto& escaped : driver.uncaughtErrors()) {
+    std::cerr << "vantor: an error escaped the add-in: " << escaped << '\n';
+  }
+  return exit_code;
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,41 @@
+#pragma once
+
+// One Hole Maker run in the simulated host, driven as a person would: open the part, press
+// "Hole Maker", pick the material and the library, tick what was asked for, pick the thread
+// sizes, type the diameters as given, press OK and wait for the toolpaths. Then the setup's
+// operation tree goes to stdout (and to a JSON file when asked).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "cli_context.h"
+#include "part_opening.h"
+
+namespace vantor::cli {
+
+struct HoleMakerRequest {
+  std::filesystem::path part;
+  std::filesystem::path addin_dir;
+  PartPlacement placement;
+  std::string library;
+  std::string material;
+  bool drilling = false;
+  bool tapping = false;
+  // Min and max thread size, designations as the dialog lists them.
+  std::optional<std::pair<std::string, std::string>> thread_cut;
+  // Roughing and finishing end mill diameters, as typed.
+  std::optional<std::pair<std::string, std::string>> bore;
+  // Chamfer spot drill diameter, as typed.
+  std::optional<std::string> chamfer;
+  std::optional<std::filesystem::path> json_file;
+};
+
+// Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ..."), EXIT_ADDIN_ERROR
+// when the add-in refused or reported an error (or the waiting was cancelled), EXIT_USAGE when
+// the part cannot be read or a material, library or thread size is not in the dialog's lists
+// (one line on stderr naming those that are).
+int run_hole_maker_on_part(const HoleMakerRequest& request);
+
+}  // namespace vantor::cli

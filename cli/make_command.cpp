@@ -1,0 +1,135 @@
+#include "make_command.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "hole_maker_drive.h"
+#include "vector_option.h"
+
+namespace vantor::cli {
+
+namespace {
+
+struct MakeOptions {
+  std::string part;
+  std::string library;
+  std::string material;
+  bool drilling = false;
+  bool tapping = false;
+  std::string thread_cut;
+  std::string bore;
+  std::optional<std::string> chamfer;
+  std::string origin;
+  std::string z_axis;
+  std::string x_axis;
+  std::string json_file;
+};
+
+// "A:B" with both sides given; nothing otherwise.
+std::optional<std::pair<std::string, std::string>> split_pair(const std::string& text,
+                                                              char separator) {
+  const auto at = text.find(separator);
+  if (at == std::string::npos || text.find(separator, at + 1) != std::string::npos) {
+    return std::nullopt;
+  }
+  std::string first = text.substr(0, at);
+  std::string second = text.substr(at + 1);
+  if (first.empty() || second.empty()) {
+    return std::nullopt;
+  }
+  return std::make_pair(std::move(first), std::move(second));
+}
+
+std::string check_thread_cut(const std::string& text) {
+  return split_pair(text, ':') ? "" : "expected MIN:MAX, e.g. M3x0.5:M10x1.5";
+}
+
+std::string check_bore(const std::string& text) {
+  return split_pair(text, ',') ? "" : "expected ROUGH,FINISH (mm), e.g. 8,6";
+}
+
+std::optional<Triple> optional_triple(const std::string& text) {
+  return text.empty() ? std::nullopt : parse_triple(text);
+}
+
+HoleMakerRequest request_from(const MakeOptions& options, const CliContext& context) {
+  HoleMakerRequest request;
+  request.part = options.part;
+  request.addin_dir = context.addin_dir;
+  request.placement = {.origin_mm = optional_triple(options.origin),
+                       .z_axis = optional_triple(options.z_axis),
+                       .x_axis = optional_triple(options.x_axis)};
+  request.library = options.library;
+  request.material = options.material;
+  request.drilling = options.drilling;
+  request.tapping = options.tapping;
+  if (!options.thread_cut.empty()) {
+    request.thread_cut = split_pair(options.thread_cut, ':');
+  }
+  if (!options.bore.empty()) {
+    request.bore = split_pair(options.bore, ',');
+  }
+  request.chamfer = options.chamfer;
+  if (!options.json_file.empty()) {
+    request.json_file = options.json_file;
+  }
+  return request;
+}
+
+}  // namespace
+
+void add_make_command(CLI::App& app, CliContext& context) {
+  auto options = std::make_shared<MakeOptions>();
+  CLI::App* make = app.add_subcommand(
+      "make",
+      "Open PART.step in the host, press \"Hole Maker\", pick the material and the tool library,\n"
+      "tick what is asked for, type the diameters as given and press OK. Message boxes and\n"
+      "console lines go to stderr as they appear, with a progress bar while toolpaths are\n"
+      "generated (Ctrl-C presses its Cancel). Then the setup's operation tree goes to stdout.\n"
+      "Exit status 0 when the run completed, 1 when the add-in refused or reported an error or\n"
+      "the waiting was cancelled, 2 for bad usage, an unknown name or an unreadable part.");
+  make->add_option("part", options->part, "STEP file of the part (millimetres)")
+      ->required()
+      ->type_name("PART.step");
+  make->add_option("--library", options->library,
+                   "tool library as the dialog lists it: its path below "
+                   "$APPDATA/Autodesk/CAM360/libraries/Local, e.g. Shop/Drills.json")
+      ->required()
+      ->type_name("NAME");
+  make->add_option("--material", options->material, "material preset (see 'vantor materials list')")
+      ->required()
+      ->type_name("NAME");
+  make->add_flag("--drilling", options->drilling, "tick \"Drilling\" (plain holes)");
+  make->add_flag("--tapping", options->tapping, "tick \"Tapping (H6)\" (tapped holes)");
+  make->add_option("--thread-cut", options->thread_cut,
+                   "tick \"Thread Cutting\" and pick the range of thread sizes to thread-mill")
+      ->type_name("MIN:MAX")
+      ->check(CLI::Validator(check_thread_cut, ""));
+  make->add_option("--bore", options->bore,
+                   "tick \"Bore Milling\" and type the roughing and finishing end mill diameters")
+      ->type_name("ROUGH,FINISH")
+      ->check(CLI::Validator(check_bore, ""));
+  make->add_option("--chamfer", options->chamfer,
+                   "tick \"Chamfer 45° (G82)\" and type the spot drill diameter")
+      ->type_name("DIA");
+  make->add_option("--origin", options->origin,
+                   "origin of the setup's work coordinate system in the part's coordinates, mm")
+      ->type_name("X,Y,Z")
+      ->check(CLI::Validator(check_triple, ""));
+  make->add_option("--z-axis", options->z_axis, "Z axis of the work coordinate system")
+      ->type_name("X,Y,Z")
+      ->check(CLI::Validator(check_direction, ""));
+  make->add_option("--x-axis", options->x_axis, "X axis of the work coordinate system")
+      ->type_name("X,Y,Z")
+      ->check(CLI::Validator(check_direction, ""));
+  make->add_option("--json", options->json_file,
+                   "also write the operation tree as JSON: {\"setup\", \"operations\": [...]}")
+      ->type_name("FILE");
+  make->callback([options, &context] {
+    context.exit_code = run_hole_maker_on_part(request_from(*options, context));
+  });
+}
+
+}  // namespace vantor::cli
