@@ -37,10 +37,7 @@ bool press_hole_searcher(HostSession& session, const std::string& button) {
 }  // namespace
 
 int run_hole_searcher(const HoleSearcherRequest& request) {
-  // Lives until the process ends: the program ends right after the search (process_end.h),
-  // and the operating system takes back the host's documents and bodies faster than their
-  // destructors would.
-  HostSession& session = *new HostSession;
+  HostSession session;
   if (!open_part(
           session, request.part,
           {.origin_mm = request.origin_mm, .z_axis = request.z_axis, .x_axis = request.x_axis})) {
