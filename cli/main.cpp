@@ -10,6 +10,7 @@
 #include "libraries_command.h"
 #include "make_command.h"
 #include "materials_command.h"
+#include "process_end.h"
 #include "search_command.h"
 #include "user_environment.h"
 
@@ -62,10 +63,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int shown = app.exit(error);
-    return shown == 0 ? vantor::cli::EXIT_OK : vantor::cli::EXIT_USAGE;
+    vantor::cli::end_process(shown == 0 ? vantor::cli::EXIT_OK : vantor::cli::EXIT_USAGE);
   } catch (const std::exception& error) {
     std::cerr << "vantor: " << error.what() << '\n';
-    return vantor::cli::EXIT_ADDIN_ERROR;
+    vantor::cli::end_process(vantor::cli::EXIT_ADDIN_ERROR);
   }
-  return context.exit_code;
+  vantor::cli::end_process(context.exit_code);
 }

@@ -233,3 +233,41 @@ TEST(GenerationTeardown, TheHostEndsWhileAGenerationIsRunning) {
 
 }  // namespace
 }  // namespace host::cam::testing_support
+
+namespace host::cam {
+namespace {
+
+// Which tools must fit inside the hole they machine: a drill no wider than its hole, a tap always
+// wider than the tap-drill hole it threads, an end mill strictly narrower than its bore.
+TEST(ToolFitValidation, EachToolKindIsMeasuredAgainstItsHoleAsItCuts) {
+  struct Case {
+    const char* strategy;
+    const char* toolType;
+    double toolMm;
+    double holeMm;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"drill", "drill", 6.8, 6.8, true},          {"drill", "drill", 6.9, 6.8, false},
+      {"drill", "tap right hand", 8.0, 6.8, true}, {"drill", "tap left hand", 6.0, 5.0, true},
+      {"drill", "spot drill", 10.0, 6.8, true},    {"bore", "flat end mill", 8.0, 8.0, false},
+      {"bore", "flat end mill", 8.0, 11.0, true},  {"thread", "thread mill", 6.0, 6.8, true},
+  };
+  for (const Case& c : cases) {
+    OperationSnapshot operation;
+    operation.strategy = c.strategy;
+    ToolData tool;
+    tool.type = c.toolType;
+    tool.diameterMm = c.toolMm;
+    operation.tool = tool;
+    FaceData face;
+    face.isCylinder = true;
+    face.radiusMm = c.holeMm / 2.0;
+    operation.faces.push_back(face);
+    EXPECT_EQ(!validateOperation(operation).has_value(), c.valid)
+        << c.strategy << " " << c.toolType << " " << c.toolMm << " in " << c.holeMm;
+  }
+}
+
+}  // namespace
+}  // namespace host::cam

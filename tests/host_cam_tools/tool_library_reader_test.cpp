@@ -40,18 +40,22 @@ TEST(ToolLibraryReader, ReadsEachEntryInItsOwnUnitIntoCentimetres) {
   ToolSpec rangeMill = threadMill(4.8).pitchRange(0.5, 1.0).withNumber(7);
   rangeMill.vendor = "Makera";
   rangeMill.productId = "TM-M6";
-  const auto tools = readTools(toolLibraryJson({
+  auto tools = readTools(toolLibraryJson({
       drill(6.8).withNumber(3).withDescription("6.8mm Carbide Drill"),
+      drill(6).withNumber(8),
       drill(0.25).inches().withNumber(4),
       tapRightHand(8, 1.25).withNumber(5),
       rangeMill,
       holder("SK30 ER32"),
   }));
-  ASSERT_EQ(tools.size(), 5u);
+  ASSERT_EQ(tools.size(), 6u);
+  // 6 * 0.1 would be 0.6000000000000001 cm, a hair over a 6 mm feed tier's limit.
+  EXPECT_THAT(tools[1].diameter, Optional(0.6));
+  tools.erase(tools.begin() + 1);
 
   EXPECT_EQ(tools[0].type, "drill");
   EXPECT_EQ(tools[0].unit, ToolUnit::Millimeters);
-  EXPECT_THAT(tools[0].diameter, Optional(0.68));
+  EXPECT_THAT(tools[0].diameter, Optional(0.68));  // exactly 6.8 / 10, as the add-in divides
   EXPECT_THAT(tools[0].flutes, Optional(2));
   EXPECT_THAT(tools[0].number, Optional(3));
   EXPECT_NEAR(*tools[0].pointAngle, 118.0 * kPi / 180.0, 1e-12);

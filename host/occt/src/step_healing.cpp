@@ -1,26 +1,25 @@
 #include "step_healing.h"
 
 #include <cstring>
-#include <string>
+#include <unordered_map>
 
-#include <Interface_Static.hxx>
-#include <ShapeExtend_MsgRegistrator.hxx>
-#include <ShapeFix_Face.hxx>
-#include <ShapeFix_Shape.hxx>
-#include <ShapeFix_Solid.hxx>
-#include <ShapeFix_Wire.hxx>
-#include <ShapeProcess_ShapeContext.hxx>
-#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <XSAlgo.hxx>
-
-#include "import_notes.h"
 
 namespace host::occt {
 
+struct ScopedStepHealing::Notes {
+  std::unordered_map<const TopoDS_TShape*, HealingTolerances> byShape;
+  HealingTolerances last;
+};
+
 namespace {
 
-class ReadHealing final : public XSAlgo_AlgoContainer {
+class DeferredReadHealing final : public XSAlgo_AlgoContainer {
  public:
+  explicit DeferredReadHealing(std::shared_ptr<ScopedStepHealing::Notes> notes)
+      : notes_(std::move(notes)) {}
+
   TopoDS_Shape ProcessShape(const TopoDS_Shape& shape, const Standard_Real precision,
                             const Standard_Real maxTolerance, const Standard_CString resource,
                             const Standard_CString sequence, Handle(Standard_Transient) & info,
@@ -30,47 +29,33 @@ class ReadHealing final : public XSAlgo_AlgoContainer {
       return XSAlgo_AlgoContainer::ProcessShape(shape, precision, maxTolerance, resource, sequence,
                                                 info, progress, nonManifold);
     }
-    // The context records what healing replaced, so that the reader maps the file's entities
-    // (and their names) to the healed shapes.
-    const char* resourceName = Interface_Static::CVal(resource);
-    Handle(ShapeProcess_ShapeContext) context =
-        new ShapeProcess_ShapeContext(shape, resourceName != nullptr ? resourceName : resource);
-    context->SetDetalisation(TopAbs_EDGE);
-    context->SetNonManifold(nonManifold);
-    info = context;
-    try {
-      Handle(ShapeExtend_MsgRegistrator) messages = new ShapeExtend_MsgRegistrator;
-      Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(shape);
-      fix->SetMsgRegistrator(messages);
-      fix->SetPrecision(precision);
-      fix->SetMaxTolerance(maxTolerance);
-      fix->FixFaceTool()->FixWireTool()->FixSameParameterMode() = 0;
-      fix->FixFaceTool()->FixWireTool()->FixNonAdjacentIntersectingEdgesMode() = 0;
-      fix->FixFaceTool()->FixIntersectingWiresMode() = 0;
-      fix->FixSolidTool()->CreateOpenSolidMode() = Standard_False;
-      fix->Perform(progress);
-      const TopoDS_Shape healed = fix->Shape();
-      if (!healed.IsNull() && healed != shape) {
-        context->RecordModification(fix->Context(), messages);
-        context->SetResult(healed);
-      }
-    } catch (const Standard_Failure& failure) {
-      // As OpenCASCADE does: a shape healing cannot handle is taken as it is.
-      noteSkipped(std::string("a shape could not be healed and is kept as read (") +
-                  failure.GetMessageString() + ")");
+    const HealingTolerances tolerances{precision, maxTolerance};
+    notes_->last = tolerances;
+    notes_->byShape[shape.TShape().get()] = tolerances;
+    for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
+      notes_->byShape[solids.Current().TShape().get()] = tolerances;
     }
-    return context->Result();
+    return shape;
   }
+
+ private:
+  std::shared_ptr<ScopedStepHealing::Notes> notes_;
 };
 
 }  // namespace
 
-ScopedStepHealing::ScopedStepHealing() : previous_(XSAlgo::AlgoContainer()) {
-  XSAlgo::SetAlgoContainer(new ReadHealing);
+ScopedStepHealing::ScopedStepHealing()
+    : previous_(XSAlgo::AlgoContainer()), notes_(std::make_shared<Notes>()) {
+  XSAlgo::SetAlgoContainer(new DeferredReadHealing(notes_));
 }
 
 ScopedStepHealing::~ScopedStepHealing() {
   XSAlgo::SetAlgoContainer(previous_);
+}
+
+HealingTolerances ScopedStepHealing::tolerancesOf(const TopoDS_Shape& shape) const {
+  const auto known = notes_->byShape.find(shape.TShape().get());
+  return known != notes_->byShape.end() ? known->second : notes_->last;
 }
 
 }  // namespace host::occt

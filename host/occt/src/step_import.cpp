@@ -8,24 +8,24 @@
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
-#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
-#include <StepRepr_RepresentationItem.hxx>
-#include <TCollection_HAsciiString.hxx>
-#include <TDocStd_Document.hxx>
-#include <XCAFApp_Application.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include "host/occt/import_workers.h"
 #include "import_notes.h"
 #include "isolated_translation.h"
 #include "model_transfer.h"
 #include "occt_runtime.h"
+#include "product_models.h"
+#include "solid_healing.h"
+#include "solid_names.h"
+#include "step_file_reading.h"
 #include "step_healing.h"
 #include "step_text_check.h"
 #include "step_translation.h"
-#include "xcaf_models.h"
+#include "tolerant_merge.h"
 
 namespace host::occt {
 
@@ -51,70 +51,45 @@ void requireReadableFile(const std::filesystem::path& file) {
   }
 }
 
-// Closes the XCAF document however the import ends, so that its label tree is freed.
-class ScopedDocument {
- public:
-  ScopedDocument() : application_(XCAFApp_Application::GetApplication()) {
-    application_->NewDocument("MDTV-XCAF", document_);
-  }
-  ~ScopedDocument() { application_->Close(document_); }
-  ScopedDocument(const ScopedDocument&) = delete;
-  ScopedDocument& operator=(const ScopedDocument&) = delete;
-
-  Handle(TDocStd_Document) & get() { return document_; }
-
- private:
-  Handle(XCAFApp_Application) application_;
-  Handle(TDocStd_Document) document_;
-};
+constexpr double kMillimetresPerCentimetre = 10.0;
 
 std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file) {
   // Lengths come out in centimetres, the host's unit, whatever unit the file uses.
   Interface_Static::SetCVal("xstep.cascade.unit", "CM");
-  // Naming every face and edge as a sub-shape label costs much and gives the host nothing;
-  // solids are named straight from their STEP entities below.
-  Interface_Static::SetIVal("read.stepcaf.subshapes.name", 0);
-
-  ScopedDocument document;
-  XCAFDoc_DocumentTool::SetLengthUnit(document.get(), 0.01);
 
   // The reader's construction sets up OpenCASCADE's STEP session, healing included, so the
-  // faster healing goes in after it.
-  STEPCAFControl_Reader reader;
+  // deferred healing goes in after it; each part's solids are healed below, once however often
+  // the part is placed.
+  STEPControl_Reader reader;
   const ScopedStepHealing healing;
   // Marking smooth edges (regularity) serves shading, not the host, and on a file with a
   // non-finite parameter it loops without end. The setting exists once the reader is made.
   Interface_Static::SetRVal("read.encoderegularity.angle", 0.0);
-  reader.SetNameMode(true);
-  reader.SetColorMode(false);
-  reader.SetLayerMode(false);
-  reader.SetPropsMode(false);
-  reader.SetGDTMode(false);
-  reader.SetMatMode(false);
-  reader.SetViewMode(false);
 
-  const IFSelect_ReturnStatus status = reader.ReadFile(file.string().c_str());
+  const IFSelect_ReturnStatus status = loadStepFile(reader, file);
   if (status == IFSelect_RetVoid) {
     return {};  // a well-formed file without entities
   }
   if (status != IFSelect_RetDone) {
     fail(file, "it is not a readable STEP file.");
   }
-  if (reader.ChangeReader().NbRootsForTransfer() == 0) {
+  if (reader.NbRootsForTransfer() == 0) {
     return {};
   }
-  if (!reader.Transfer(document.get())) {
+  // The unit sits with the read model, so it is set once the file is read.
+  reader.SetSystemLengthUnit(kMillimetresPerCentimetre);
+  reader.TransferRoots();
+  if (reader.NbShapes() == 0) {
     fail(file, "its shapes could not be translated.");
   }
-  const Handle(XSControl_TransferReader) transfer = reader.ChangeReader().WS()->TransferReader();
-  return modelsOf(document.get(), [&transfer](const TopoDS_Shape& solid) -> std::string {
-    const Handle(StepRepr_RepresentationItem) item =
-        Handle(StepRepr_RepresentationItem)::DownCast(transfer->EntityFromShapeResult(solid, 1));
-    if (item.IsNull() || item->Name().IsNull()) {
-      return {};
-    }
-    return item->Name()->ToCString();
-  });
+  const ProductModels products(reader);
+  const SolidNames names(reader.WS()->TransferReader()->TransientProcess());
+  return products.models([&names](const TopoDS_Shape& solid) { return names.of(solid); },
+                         [&healing](const TopoDS_Shape& solid, const std::string& bodyName) {
+                           return mergeSameDomainTolerant(
+                               healShape(solid, healing.tolerancesOf(solid)), bodyName);
+                         },
+                         stepImportWorkers());
 }
 
 // The translation proper, in the process that calls it.

@@ -8,10 +8,10 @@ namespace host::cam {
 namespace {
 
 // Tools of these kinds cut the whole hole at once and must not be wider than it. Spot drills,
-// centre drills and chamfer mills only touch the rim and may be wider.
+// centre drills and chamfer mills only touch the rim and may be wider; a tap is always wider
+// than the tap-drill hole it threads.
 bool cutsFullDiameter(const std::string& toolType) {
-  return toolType == "drill" || toolType == "tap right hand" || toolType == "tap left hand" ||
-         toolType == "reamer" || toolType == "boring bar";
+  return toolType == "drill" || toolType == "reamer" || toolType == "boring bar";
 }
 
 // Strategies that machine a hole from its inside with a tool travelling around it: the tool

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kCmPerMm = 0.1;
+constexpr double kMmPerCm = 10.0;
 constexpr double kCmPerInch = 2.54;
 constexpr double kPi = 3.14159265358979323846;
 // Flute counts beyond this are typing errors, not tools.
@@ -136,13 +136,19 @@ std::optional<std::int64_t> wholeNumber(const json& object, const char* key, std
   return whole;
 }
 
+// Millimetres are divided by ten, not multiplied by 0.1: a 6 mm tool must read as exactly the
+// 0.6 cm that the add-in forms for a 6 mm hole (6 * 0.1 is 0.6000000000000001).
+double toCm(double value, ToolUnit unit) {
+  return unit == ToolUnit::Inches ? value * kCmPerInch : value / kMmPerCm;
+}
+
 // A length of the entry's geometry, converted to cm: finite and not negative.
-std::optional<double> lengthCm(const json& geometry, const char* key, double cmPerUnit) {
+std::optional<double> lengthCm(const json& geometry, const char* key, ToolUnit unit) {
   const auto number = finiteNumber(geometry, key);
   if (!number) {
     return std::nullopt;
   }
-  const double cm = *number * cmPerUnit;
+  const double cm = toCm(*number, unit);
   if (*number < 0.0 || !std::isfinite(cm)) {
     throw MalformedEntry{std::string("'") + key + "' is not a length"};
   }
@@ -162,8 +168,8 @@ std::optional<double> angleRad(const json& geometry, const char* key) {
 }
 
 // The library writes 0 for "none" in the pitch fields of tools that cut no thread.
-std::optional<double> pitchCm(const json& geometry, const char* key, double cmPerUnit) {
-  const auto pitch = lengthCm(geometry, key, cmPerUnit);
+std::optional<double> pitchCm(const json& geometry, const char* key, ToolUnit unit) {
+  const auto pitch = lengthCm(geometry, key, unit);
   return pitch && *pitch > 0.0 ? pitch : std::nullopt;
 }
 
@@ -189,12 +195,12 @@ std::string displayName(const ToolRecord& tool, std::optional<double> diameterIn
   return tool.type;
 }
 
-void readGeometry(const json& geometry, double cmPerUnit, ToolRecord& tool) {
-  tool.diameter = lengthCm(geometry, "DC", cmPerUnit);
+void readGeometry(const json& geometry, ToolUnit unit, ToolRecord& tool) {
+  tool.diameter = lengthCm(geometry, "DC", unit);
   tool.flutes = wholeNumber(geometry, "NOF", 0, kMaxFlutes);
-  tool.threadPitch = pitchCm(geometry, "TP", cmPerUnit);
-  tool.threadPitchMin = pitchCm(geometry, "TPN", cmPerUnit);
-  tool.threadPitchMax = pitchCm(geometry, "TPX", cmPerUnit);
+  tool.threadPitch = pitchCm(geometry, "TP", unit);
+  tool.threadPitchMin = pitchCm(geometry, "TPN", unit);
+  tool.threadPitchMax = pitchCm(geometry, "TPX", unit);
   // One end of a range alone stands for a single pitch.
   if (tool.threadPitchMin && !tool.threadPitchMax) {
     tool.threadPitchMax = tool.threadPitchMin;
@@ -204,13 +210,13 @@ void readGeometry(const json& geometry, double cmPerUnit, ToolRecord& tool) {
   if (tool.threadPitchMin && *tool.threadPitchMin > *tool.threadPitchMax) {
     throw MalformedEntry{"'TPN' is larger than 'TPX'"};
   }
-  tool.fluteLength = lengthCm(geometry, "LCF", cmPerUnit);
-  tool.overallLength = lengthCm(geometry, "OAL", cmPerUnit);
-  tool.bodyLength = lengthCm(geometry, "LB", cmPerUnit);
-  tool.shoulderLength = lengthCm(geometry, "shoulder-length", cmPerUnit);
-  tool.shaftDiameter = lengthCm(geometry, "SFDM", cmPerUnit);
-  tool.cornerRadius = lengthCm(geometry, "RE", cmPerUnit);
-  tool.tipDiameter = lengthCm(geometry, "tip-diameter", cmPerUnit);
+  tool.fluteLength = lengthCm(geometry, "LCF", unit);
+  tool.overallLength = lengthCm(geometry, "OAL", unit);
+  tool.bodyLength = lengthCm(geometry, "LB", unit);
+  tool.shoulderLength = lengthCm(geometry, "shoulder-length", unit);
+  tool.shaftDiameter = lengthCm(geometry, "SFDM", unit);
+  tool.cornerRadius = lengthCm(geometry, "RE", unit);
+  tool.tipDiameter = lengthCm(geometry, "tip-diameter", unit);
   tool.pointAngle = angleRad(geometry, "SIG");
   tool.taperAngle = angleRad(geometry, "TA");
 }
@@ -231,7 +237,7 @@ ToolRecord readEntry(const json& entry) {
     throw MalformedEntry{"unit is neither \"millimeters\" nor \"inches\""};
   }
   tool.unit = *unit == "inches" ? ToolUnit::Inches : ToolUnit::Millimeters;
-  const double cmPerUnit = tool.unit == ToolUnit::Inches ? kCmPerInch : kCmPerMm;
+  const ToolUnit unit = tool.unit == ToolUnit::Inches ? kCmPerInch : kCmPerMm;
 
   tool.description = textMember(entry, "description").value_or("");
   tool.productId = textMember(entry, "product-id").value_or("");
@@ -242,7 +248,7 @@ ToolRecord readEntry(const json& entry) {
     if (!geometry->is_object()) {
       throw MalformedEntry{"'geometry' is not an object"};
     }
-    readGeometry(*geometry, cmPerUnit, tool);
+    readGeometry(*geometry, tool.unit, tool);
     diameterInUnit = finiteNumber(*geometry, "DC");
   }
   if (const json* postProcess = member(entry, "post-process")) {

@@ -1,0 +1,229 @@
+#include "wire_orientation.h"
+
+#include <optional>
+#include <vector>
+
+#include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <BndLib_Add2dCurve.hxx>
+#include <Bnd_Box2d.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
+#include <ShapeExtend_WireData.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopExp.hxx>
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+namespace host::occt {
+
+namespace {
+
+struct Wire {
+  TopoDS_Wire wire;
+  Bnd_Box2d box;
+  bool holeSense = false;  // clockwise: the point at infinity lies inside the wire's region
+};
+
+// A face on the same surface bounded by `wire` alone, for classifying against that wire.
+TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Wire& wire) {
+  TopoDS_Face single = TopoDS::Face(face.EmptyCopied());
+  single.Orientation(TopAbs_FORWARD);
+  BRep_Builder().Add(single, wire);
+  return single;
+}
+
+// The wire's box in the face's parameters, or nothing when an edge has no curve on the face.
+std::optional<Bnd_Box2d> parameterBox(const TopoDS_Face& face, const TopoDS_Wire& wire) {
+  Bnd_Box2d box;
+  for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
+    double first = 0.0;
+    double last = 0.0;
+    const Handle(Geom2d_Curve) curve =
+        BRep_Tool::CurveOnSurface(TopoDS::Edge(edges.Value()), face, first, last);
+    if (curve.IsNull()) {
+      return std::nullopt;
+    }
+    BndLib_Add2dCurve::Add(Geom2dAdaptor_Curve(curve, first, last), Precision::Confusion(), box);
+  }
+  return box;
+}
+
+std::optional<gp_Pnt2d> pointOn(const TopoDS_Face& face, const TopoDS_Wire& wire) {
+  TopoDS_Iterator edges(wire);
+  if (!edges.More()) {
+    return std::nullopt;
+  }
+  double first = 0.0;
+  double last = 0.0;
+  const Handle(Geom2d_Curve) curve =
+      BRep_Tool::CurveOnSurface(TopoDS::Edge(edges.Value()), face, first, last);
+  if (curve.IsNull()) {
+    return std::nullopt;
+  }
+  return curve->Value((first + last) / 2.0);
+}
+
+bool boxHolds(const Bnd_Box2d& outer, const Bnd_Box2d& inner) {
+  double oxMin, oyMin, oxMax, oyMax, ixMin, iyMin, ixMax, iyMax;
+  outer.Get(oxMin, oyMin, oxMax, oyMax);
+  inner.Get(ixMin, iyMin, ixMax, iyMax);
+  return oxMin <= ixMin && oyMin <= iyMin && ixMax <= oxMax && iyMax <= oyMax;
+}
+
+// The face's wires, each with its box and sense, when every one is a closed loop of edges
+// with curves on the face; nothing for faces that hold anything else (vertices, internal or
+// external wires).
+std::optional<std::vector<Wire>> wiresOf(const TopoDS_Face& face) {
+  std::vector<Wire> wires;
+  for (TopoDS_Iterator items(face, Standard_False); items.More(); items.Next()) {
+    const TopoDS_Shape& item = items.Value();
+    if (item.ShapeType() != TopAbs_WIRE ||
+        (item.Orientation() != TopAbs_FORWARD && item.Orientation() != TopAbs_REVERSED)) {
+      return std::nullopt;
+    }
+    Wire wire{TopoDS::Wire(item), {}, false};
+    const std::optional<Bnd_Box2d> box = parameterBox(face, wire.wire);
+    if (!box || box->IsVoid()) {
+      return std::nullopt;
+    }
+    wire.box = *box;
+    const BRepTopAdaptor_FClass2d classifier(faceOfWire(face, wire.wire), Precision::PConfusion());
+    wire.holeSense = classifier.PerformInfinitePoint() == TopAbs_IN;
+    wires.push_back(std::move(wire));
+  }
+  return wires;
+}
+
+// The index of the wire whose box holds every other box, when there is one.
+std::optional<std::size_t> outerWireOf(const std::vector<Wire>& wires) {
+  std::size_t outer = 0;
+  double largest = -1.0;
+  for (std::size_t i = 0; i < wires.size(); ++i) {
+    double xMin, yMin, xMax, yMax;
+    wires[i].box.Get(xMin, yMin, xMax, yMax);
+    const double area = (xMax - xMin) * (yMax - yMin);
+    if (area > largest) {
+      largest = area;
+      outer = i;
+    }
+  }
+  for (std::size_t i = 0; i < wires.size(); ++i) {
+    if (i != outer && !boxHolds(wires[outer].box, wires[i].box)) {
+      return std::nullopt;
+    }
+  }
+  return outer;
+}
+
+// The face with the outer wire counter-clockwise and the others clockwise, or nothing when the
+// wires are not one outer wire around holes that lie inside it. `face` is forward.
+std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face, bool& changed) {
+  const std::optional<std::vector<Wire>> wires = wiresOf(face);
+  if (!wires || wires->size() < 2) {
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> outer = outerWireOf(*wires);
+  if (!outer) {
+    return std::nullopt;
+  }
+  const Wire& outerWire = (*wires)[*outer];
+  const BRepTopAdaptor_FClass2d insideOuter(faceOfWire(face, outerWire.wire),
+                                            Precision::PConfusion());
+  const TopAbs_State outside = insideOuter.PerformInfinitePoint();
+  changed = false;
+  std::vector<TopoDS_Wire> oriented;
+  oriented.reserve(wires->size());
+  for (std::size_t i = 0; i < wires->size(); ++i) {
+    const Wire& wire = (*wires)[i];
+    const bool isOuter = i == *outer;
+    if (!isOuter) {
+      const std::optional<gp_Pnt2d> point = pointOn(face, wire.wire);
+      if (!point) {
+        return std::nullopt;
+      }
+      const TopAbs_State state = insideOuter.Perform(*point, Standard_False);
+      if (state == outside || state == TopAbs_ON || state == TopAbs_UNKNOWN) {
+        return std::nullopt;  // a wire beside or across the outer one: not a plain hole
+      }
+    }
+    // The outer wire must leave the point at infinity outside, a hole must hold it inside.
+    if (wire.holeSense == isOuter) {
+      Handle(ShapeExtend_WireData) reversed = new ShapeExtend_WireData(wire.wire);
+      reversed->Reverse(face);
+      oriented.push_back(reversed->Wire());
+      changed = true;
+    } else {
+      oriented.push_back(wire.wire);
+    }
+  }
+  if (!changed) {
+    return face;
+  }
+  TopoDS_Face rebuilt = TopoDS::Face(face.EmptyCopied());
+  rebuilt.Orientation(TopAbs_FORWARD);
+  BRep_Builder builder;
+  for (const TopoDS_Wire& wire : oriented) {
+    builder.Add(rebuilt, wire);
+  }
+  BRepTools::Update(rebuilt);
+  return rebuilt;
+}
+
+bool onClosedSurface(const TopoDS_Face& face) {
+  const Handle(ShapeAnalysis_Surface) surface = new ShapeAnalysis_Surface(BRep_Tool::Surface(face));
+  return surface->IsUClosed() || surface->IsVClosed();
+}
+
+int wireCount(const TopoDS_Face& face) {
+  int wires = 0;
+  for (TopoDS_Iterator items(face, Standard_False); items.More(); items.Next()) {
+    wires += items.Value().ShapeType() == TopAbs_WIRE ? 1 : 0;
+  }
+  return wires;
+}
+
+// OpenCASCADE's own check on one face, followed by its split of a face that turned out to
+// carry several outer wires, as its face repair does.
+void orientAsOpenCascade(const TopoDS_Face& face, const Handle(ShapeBuild_ReShape) & context,
+                         double precision) {
+  ShapeFix_Face fix;
+  fix.SetContext(context);
+  fix.SetPrecision(precision);
+  fix.Init(face);
+  TopTools_DataMapOfShapeListOfShape outerWires;
+  if (fix.FixOrientation(outerWires) && outerWires.Extent() > 1) {
+    fix.FixSplitFace(outerWires);
+  }
+}
+
+}  // namespace
+
+TopoDS_Shape orientWires(const TopoDS_Shape& shape, const Handle(ShapeBuild_ReShape) & context,
+                         double precision) {
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const TopoDS_Face& face = TopoDS::Face(faces(i));
+    if (wireCount(face) >= 2 && !onClosedSurface(face)) {
+      const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+      bool changed = false;
+      if (const std::optional<TopoDS_Face> oriented = orientedLinearly(forward, changed)) {
+        if (changed) {
+          context->Replace(face, oriented->Oriented(face.Orientation()));
+        }
+        continue;
+      }
+    }
+    orientAsOpenCascade(face, context, precision);
+  }
+  return context->Apply(shape);
+}
+
+}  // namespace host::occt

@@ -1,0 +1,101 @@
+// The linear check of face wire orientation during import healing: a hole wire turned the
+// wrong way round is turned back, as OpenCASCADE's own pairwise check would do, and faces that
+// are right stay as they are.
+#include <gtest/gtest.h>
+
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
+#include <ShapeExtend_WireData.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include "host/occt/part_builder.h"
+#include "solid_healing.h"
+#include "wire_orientation.h"
+
+namespace occt_test {
+namespace {
+
+// The plate's top face (the plane face with the most wires).
+TopoDS_Face topFace(const TopoDS_Shape& shape) {
+  TopoDS_Face top;
+  int most = 0;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    int wires = 0;
+    for (TopoDS_Iterator items(face); items.More(); items.Next()) {
+      ++wires;
+    }
+    if (wires > most && !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face)).IsNull()) {
+      most = wires;
+      top = face;
+    }
+  }
+  return top;
+}
+
+// The face with its wire number `which` (in iteration order) turned round.
+TopoDS_Face withWireReversed(const TopoDS_Face& face, int which) {
+  TopoDS_Face rebuilt = TopoDS::Face(face.EmptyCopied());
+  BRep_Builder builder;
+  int index = 0;
+  for (TopoDS_Iterator items(face); items.More(); items.Next(), ++index) {
+    TopoDS_Wire wire = TopoDS::Wire(items.Value());
+    if (index == which) {
+      Handle(ShapeExtend_WireData) data = new ShapeExtend_WireData(wire);
+      data->Reverse(TopoDS::Face(face.Oriented(TopAbs_FORWARD)));
+      wire = data->Wire();
+    }
+    builder.Add(rebuilt, wire);
+  }
+  return rebuilt;
+}
+
+// Whether OpenCASCADE's own pairwise check would still change the face.
+bool openCascadeWouldReorient(const TopoDS_Face& face) {
+  ShapeFix_Face fix(face);
+  fix.SetPrecision(1e-7);
+  return fix.FixOrientation();
+}
+
+TopoDS_Shape drilledPlate() {
+  return host::occt::PartBuilder()
+      .plate(80.0, 60.0, 10.0)
+      .throughHole(20.0, 20.0, 6.0)
+      .throughHole(40.0, 30.0, 8.0)
+      .counterbore(60.0, 40.0, 11.0, 4.0, 6.6)
+      .shape();
+}
+
+TEST(WireOrientation, HealingTurnsAReversedHoleWireBackAsOpenCascadeWould) {
+  const TopoDS_Shape plate = drilledPlate();
+  const TopoDS_Face top = topFace(plate);
+  ASSERT_FALSE(openCascadeWouldReorient(top)) << "the fixture should start out right";
+  for (int which = 0; which < 4; ++which) {  // the outer wire and each hole in turn
+    SCOPED_TRACE(which);
+    const TopoDS_Face broken = withWireReversed(top, which);
+    ASSERT_TRUE(openCascadeWouldReorient(broken)) << "the fixture should be broken";
+    Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+    reshape->Replace(top, broken.Oriented(top.Orientation()));
+    const TopoDS_Shape damaged = reshape->Apply(plate);
+
+    const TopoDS_Shape healed = host::occt::healShape(damaged, host::occt::HealingTolerances{});
+    const TopoDS_Face healedTop = topFace(healed);
+    EXPECT_FALSE(healedTop.IsSame(topFace(damaged))) << "the face was not rebuilt";
+    EXPECT_FALSE(openCascadeWouldReorient(healedTop));
+  }
+}
+
+TEST(WireOrientation, ARightFaceIsLeftAsItIs) {
+  const TopoDS_Shape plate = drilledPlate();
+  const TopoDS_Shape checked = host::occt::orientWires(plate, new ShapeBuild_ReShape, 1e-7);
+  EXPECT_TRUE(topFace(checked).IsSame(topFace(plate)));
+  EXPECT_TRUE(checked.IsSame(plate));
+}
+
+}  // namespace
+}  // namespace occt_test
