@@ -58,6 +58,16 @@ class DemoAppdata {
   fs::path folder_;
 };
 
+// A new folder below the system's temporary folder for the demo's program and hole map; it
+// stays, so that they can be opened afterwards.
+fs::path program_folder() {
+  std::string pattern = (fs::temp_directory_path() / "vantor-demo-program-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a folder for the demo's program");
+  }
+  return pattern;
+}
+
 int run_demo(const CliContext& context) {
   const DemoAppdata appdata;
 
@@ -83,6 +93,9 @@ int run_demo(const CliContext& context) {
   make.thread_cut = {{"M8x1.25", "M10x1.5"}};
   make.bore = {{"8", "10"}};
   make.chamfer = "10";
+  const fs::path programs = program_folder();
+  make.post_file = programs / "demo_part.nc";
+  make.svg_file = programs / "demo_part.svg";
   const int made = run_hole_maker_on_part(make);
   return made;
 }
@@ -91,12 +104,15 @@ int run_demo(const CliContext& context) {
 
 void add_demo_command(CLI::App& app, CliContext& context) {
   CLI::App* demo = app.add_subcommand(
-      "demo", "Run \"Hole Searcher\" and then \"Hole Maker\" on the bundled example part\n(" +
-                  DEMO_PART.string() +
-                  "),\nwhich holds every kind of hole the add-in knows, with the bundled tool "
-                  "library\n(" +
-                  DEMO_TOOLS.string() +
-                  "), in a temporary APPDATA: nothing of yours is read or changed.");
+      "demo",
+      "Run \"Hole Searcher\" and then \"Hole Maker\" on the bundled example part\n(" +
+          DEMO_PART.string() +
+          "),\nwhich holds every kind of hole the add-in knows, with the bundled tool "
+          "library\n(" +
+          DEMO_TOOLS.string() +
+          "), in a temporary APPDATA: nothing of yours is read or changed. The G-code program\n"
+          "and the hole map go to a new folder below the temporary folder, which it "
+          "names;\nthe setup sheet ends the output.");
   demo->callback([&context] {
     try {
       context.exit_code = run_demo(context);

@@ -12,7 +12,8 @@ namespace vantor::cli {
 
 namespace {
 
-bool write_file(const std::filesystem::path& file, const std::string& text, const char* what) {
+bool write_file(const std::filesystem::path& file, const std::string& text, const char* what,
+                std::ostream& report) {
   std::ofstream out(file, std::ios::binary);
   out << text;
   out.close();
@@ -20,7 +21,7 @@ bool write_file(const std::filesystem::path& file, const std::string& text, cons
     std::cerr << "vantor: cannot write " << file << '\n';
     return false;
   }
-  std::cerr << "vantor: " << what << " written to " << file.string() << '\n';
+  report << what << " written to " << file.string() << '\n';
   return true;
 }
 
@@ -46,15 +47,18 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
   }
   const auto toolpaths = session.driver().toolpaths();
   bool written = true;
+  if (outputs.post_file || outputs.svg_file) {
+    out << '\n';
+  }
   if (outputs.post_file) {
     written &=
         write_file(*outputs.post_file, host::post::postProgram(toolpaths, {1001, program_name, 3}),
-                   "G-code program");
+                   "G-code program", out);
   }
   if (outputs.svg_file) {
     const auto map = host::post::holeMapOfProgram(setup->name() + " - " + program_name,
                                                   part_outline_in_wcs(*setup), toolpaths);
-    written &= write_file(*outputs.svg_file, host::post::holeMapSvg(map), "hole map");
+    written &= write_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
   }
   if (!toolpaths.empty()) {
     out << '\n' << host::post::setupSheet(setup->name(), toolpaths);

@@ -17,8 +17,8 @@ struct ProgramOutputs {
   std::optional<std::filesystem::path> svg_file;
 };
 
-// Reads the active setup's toolpaths from the host, writes the files asked for (naming each on
-// stderr) and the setup sheet to `out`. Returns false when a file could not be written.
+// Reads the active setup's toolpaths from the host, writes the files asked for and names each
+// on `out`, then writes the setup sheet to `out`. Returns false when a file could not be written.
 bool write_program_outputs(HostSession& session, const std::string& program_name,
                            const ProgramOutputs& outputs, std::ostream& out);
 

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gcode_reader.h"
 #include "host/occt/part_builder.h"
 #include "run_program.h"
 
@@ -112,6 +113,34 @@ TEST_F(VantorCommandTest, DemoPrintsTheReportAndTheHoleMakersTreeWithoutTouching
   EXPECT_THAT(run.err, HasSubstr("Hole Maker completed: 20 operation(s) created!"));
   // The demo worked in an APPDATA of its own.
   EXPECT_TRUE(std::filesystem::is_empty(scratch_ / "appdata"));
+}
+
+// STEP in, G-code out: the program a strict control accepts, the hole map and the setup sheet.
+TEST_F(VantorCommandTest, MakeWritesTheProgramTheHoleMapAndTheSetupSheet) {
+  install_example_library();
+  const auto program = scratch_ / "part.nc";
+  const auto map = scratch_ / "part.svg";
+  const ProgramRun run = vantor({"make", kDemoPart.string(), "--library", "tools.json",
+                                 "--material", "AL6061 (Al-Mg-Si)", "--drilling", "--tapping",
+                                 "--thread-cut", "M8x1.25:M10x1.5", "--bore", "8,10", "--chamfer",
+                                 "10", "--post", program.string(), "--svg", map.string()});
+
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("G-code program written to " + program.string() + "\n"));
+  EXPECT_THAT(run.out, HasSubstr("Hole map written to " + map.string() + "\n"));
+  EXPECT_THAT(run.out, HasSubstr("\nSetup Sheet: Setup1\n\nTools\n  T"));
+  EXPECT_THAT(run.out, HasSubstr("\nEstimated machining time: "));
+
+  const std::string gcode = read_file(program);
+  // The demo part's top lies at z = 0 in its WCS.
+  const auto read = toolpath_test::readProgram(gcode, 0.0);
+  EXPECT_THAT(read.errors, IsEmpty()) << gcode;
+  EXPECT_FALSE(read.program.toolChanges.empty());
+  EXPECT_FALSE(read.program.drilled.empty());
+  EXPECT_FALSE(read.program.arcs.empty());
+  const std::string svg = read_file(map);
+  EXPECT_THAT(svg, StartsWith("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_THAT(svg, HasSubstr(">Legend</text>"));
 }
 
 TEST_F(VantorCommandTest, SearchWithTheToolComingFromBelowSeesTheOtherSideOfThePart) {

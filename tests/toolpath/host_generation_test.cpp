@@ -203,6 +203,22 @@ TEST_F(HostGeneration, EveryHoleIsMachinedOnceAtItsPositionAndHeightModeDepth) {
   }
 }
 
+// A boss standing 8 mm above a 10 mm plate: the tool must travel above it, not above the holes.
+TEST_F(HostGeneration, RetractAndClearanceHeightsClearThePartNotOnlyTheHoles) {
+  host::occt::PartBuilder part;
+  part.plate(80, 40, 10).throughHole(10, 20, 5.0).throughHole(70, 20, 5.0).boss(40, 20, 12, 8);
+  open(part);
+  addOperation("drill", LibraryTool::make("drill", 1, 5.0, 118.0), "Drill",
+               {{"cycleType", "'drilling'"}}, "holeFaces",
+               joined({facesAt(body_, 10, 20, 5.0), facesAt(body_, 70, 20, 5.0)}));
+  const auto results = generate();
+  ASSERT_TRUE(results.at(0).ok()) << results[0].error;
+  // Retract 5 mm above the stock top (18 mm), clearance 5 mm above the retract height.
+  EXPECT_NEAR(results[0].toolpath->cycle->retractZ, 23.0, 1e-6);
+  EXPECT_NEAR(results[0].toolpath->clearanceZ, 28.0, 1e-6);
+  EXPECT_THAT(readProgram(host::post::postProgram(results), 18.0).errors, IsEmpty());
+}
+
 // A perforated plate of 12 x 8 holes: the drilling order against the order the body lists its
 // faces in.
 TEST_F(HostGeneration, VisitOrderOnAPerforatedPlateIsShorterThanTheFaceOrder) {

@@ -2,8 +2,10 @@
 #include "host/api/core/host_call.h"
 #include "host/cam/cam_runtime.h"
 #include "host/cam/toolpath_generation.h"
+#include "model_top.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -122,8 +124,18 @@ core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(
   std::vector<cam::OperationSnapshot> snapshots;
   runtime->asHost([&] {
     toGenerate = cam::operationsToGenerate(operations);
+    std::map<const cam::SetupRecord*, std::optional<double>> partTops;
     for (const auto& operation : toGenerate) {
       snapshots.push_back(cam::snapshotOf(*operation));
+      const cam::SetupRecord* record = operation->setup().get();
+      if (!partTops.count(record)) {
+        for (const auto& setup : setups_) {
+          if (setup->operationList()->setup().get() == record) {
+            partTops[record] = modelTopInWcsMm(*setup);
+          }
+        }
+      }
+      snapshots.back().partTopMm = partTops[record];
     }
   });
   return runtime->generator().start(std::move(toGenerate), std::move(snapshots));

@@ -82,6 +82,7 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
     }
     data.faces.push_back(segmentOf(face));
   }
+  data.partTop = snapshot.partTopMm;
 
   data.spindleSpeed = parameters.number("tool_spindleSpeed", 0.0);
   data.useFeedPerRevolution = parameters.boolean("tool_useFeedPerRevolution", false);

@@ -93,6 +93,9 @@ struct OperationSnapshot {
   std::map<std::string, ParameterData> parameters;
   // The faces of every geometry parameter, parameter by parameter, each in its order.
   std::vector<FaceData> faces;
+  // The highest point of the setup's models in its WCS (mm), when the host knows it: the
+  // clearance and retract heights must clear the whole part, not only the holes.
+  std::optional<double> partTopMm;
 
   const ParameterData* parameter(const std::string& parameterName) const {
     const auto found = parameters.find(parameterName);
