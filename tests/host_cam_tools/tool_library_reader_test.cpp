@@ -55,7 +55,7 @@ TEST(ToolLibraryReader, ReadsEachEntryInItsOwnUnitIntoCentimetres) {
 
   EXPECT_EQ(tools[0].type, "drill");
   EXPECT_EQ(tools[0].unit, ToolUnit::Millimeters);
-  EXPECT_THAT(tools[0].diameter, Optional(0.68));  // exactly 6.8 / 10, as the add-in divides
+  EXPECT_THAT(tools[0].diameter, Optional(6.8 / 10.0));  // as the add-in divides, not 0.68
   EXPECT_THAT(tools[0].flutes, Optional(2));
   EXPECT_THAT(tools[0].number, Optional(3));
   EXPECT_NEAR(*tools[0].pointAngle, 118.0 * kPi / 180.0, 1e-12);

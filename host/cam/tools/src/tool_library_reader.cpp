@@ -237,7 +237,6 @@ ToolRecord readEntry(const json& entry) {
     throw MalformedEntry{"unit is neither \"millimeters\" nor \"inches\""};
   }
   tool.unit = *unit == "inches" ? ToolUnit::Inches : ToolUnit::Millimeters;
-  const ToolUnit unit = tool.unit == ToolUnit::Inches ? kCmPerInch : kCmPerMm;
 
   tool.description = textMember(entry, "description").value_or("");
   tool.productId = textMember(entry, "product-id").value_or("");
