@@ -159,5 +159,15 @@ TEST(GCodePost, ToolsWithoutOrWithClashingNumbersGetFreeNumbers) {
   EXPECT_THAT(read.program.toolChanges, ElementsAre(2, 1, 3));
 }
 
+TEST(GCodePost, CommentsSpellSignsOutInPlainCapitals) {
+  std::vector<OperationData> ops = {spotOperation({face(0, 0, 10, 0, 6.8)})};
+  ops[0].name = "Center Drill (Normal Holes) \u2300";
+  ops[0].tool->name = "Spot drill 10 mm 90\u00b0 \u00d8";
+  const std::string program = postProgram(generateAll(ops));
+  EXPECT_THAT(program, HasSubstr("(CENTER DRILL <NORMAL HOLES> DIA - T1 SPOT DRILL D10.000 - "
+                                 "SPOT DRILL 10 MM 90 DEG DIA)"));
+  EXPECT_THAT(readProgram(program, 10.0).errors, IsEmpty()) << program;
+}
+
 }  // namespace
 }  // namespace toolpath_test

@@ -26,6 +26,8 @@ std::string commentText(const std::string& text) {
     // U+00F8, U+00D8 and U+2300: the diameter signs of tool and operation names.
     if (sequence == "\xc3\xb8" || sequence == "\xc3\x98" || sequence == "\xe2\x8c\x80") {
       out += "DIA";
+    } else if (sequence == "\xc2\xb0") {
+      out += " DEG";  // U+00B0, the degree sign of point angles in tool names
     } else {
       out += '?';
     }
