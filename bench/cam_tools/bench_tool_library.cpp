@@ -14,7 +14,7 @@ using host::cam::tools::parseToolLibrary;
 // A shop library of `count` tools: drills in 0.1 mm steps with taps, thread mills, end mills
 // and holders between them, as real libraries mix them.
 std::string shopLibrary(std::int64_t count) {
-  std::vector<vantor::testing::ToolSpec> tools;
+  std::vector<vantor::testing::ToolEntry> tools;
   for (std::int64_t index = 0; static_cast<std::int64_t>(tools.size()) < count; ++index) {
     const double size = 1.0 + 0.1 * static_cast<double>(index % 200);
     switch (index % 5) {

@@ -14,7 +14,7 @@
 
 namespace host::cam::testing_support {
 
-struct TestToolSpec {
+struct TestToolData {
   std::string name;
   std::string type;  // "drill", "spot drill", "flat end mill" ...
   std::optional<double> diameterCm;
@@ -24,20 +24,21 @@ struct TestToolSpec {
 
 class TestTool : public Tool {
  public:
-  explicit TestTool(const TestToolSpec& spec) : name_(spec.name) {
-    auto specs = std::make_shared<std::vector<ParameterSpec>>();
-    specs->push_back({"tool_type", ParameterKind::Text, "'" + spec.type + "'", {}, {}});
-    specs->push_back({"tool_number", ParameterKind::Integer, std::to_string(spec.number), {}, {}});
-    specs->push_back(
-        {"tool_numberOfFlutes", ParameterKind::Integer, std::to_string(spec.flutes), {}, {}});
-    if (spec.diameterCm) {
-      specs->push_back({"tool_diameter",
-                        ParameterKind::Length,
-                        shortestNumberText(*spec.diameterCm) + " cm",
-                        {},
-                        {}});
+  explicit TestTool(const TestToolData& data) : name_(data.name) {
+    auto definitions = std::make_shared<std::vector<ParameterDefinition>>();
+    definitions->push_back({"tool_type", ParameterKind::Text, "'" + data.type + "'", {}, {}});
+    definitions->push_back(
+        {"tool_number", ParameterKind::Integer, std::to_string(data.number), {}, {}});
+    definitions->push_back(
+        {"tool_numberOfFlutes", ParameterKind::Integer, std::to_string(data.flutes), {}, {}});
+    if (data.diameterCm) {
+      definitions->push_back({"tool_diameter",
+                              ParameterKind::Length,
+                              shortestNumberText(*data.diameterCm) + " cm",
+                              {},
+                              {}});
     }
-    store_ = ParameterStore::create(std::move(specs), true);
+    store_ = ParameterStore::create(std::move(definitions), true);
   }
 
   std::string name() const override { return name_; }
@@ -48,8 +49,8 @@ class TestTool : public Tool {
   std::shared_ptr<ParameterStore> store_;
 };
 
-inline core::Ptr<Tool> makeTool(const TestToolSpec& spec) {
-  return std::make_shared<TestTool>(spec);
+inline core::Ptr<Tool> makeTool(const TestToolData& data) {
+  return std::make_shared<TestTool>(data);
 }
 
 }  // namespace host::cam::testing_support

@@ -45,7 +45,8 @@ class LibraryFixture : public ::testing::Test {
   const std::filesystem::path& scratch() const { return scratch_; }
   std::filesystem::path root() const { return vantor::testing::localLibraryFolder(appdata_); }
 
-  void write(const std::string& relativePath, const std::vector<vantor::testing::ToolSpec>& tools) {
+  void write(const std::string& relativePath,
+             const std::vector<vantor::testing::ToolEntry>& tools) {
     vantor::testing::writeToolLibrary(appdata_, relativePath, tools);
   }
 

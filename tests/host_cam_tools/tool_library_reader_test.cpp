@@ -20,8 +20,8 @@ using vantor::testing::drill;
 using vantor::testing::holder;
 using vantor::testing::tapRightHand;
 using vantor::testing::threadMill;
+using vantor::testing::ToolEntry;
 using vantor::testing::toolLibraryJson;
-using vantor::testing::ToolSpec;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -37,7 +37,7 @@ std::string withEntries(const std::string& entries) {
 }
 
 TEST(ToolLibraryReader, ReadsEachEntryInItsOwnUnitIntoCentimetres) {
-  ToolSpec rangeMill = threadMill(4.8).pitchRange(0.5, 1.0).withNumber(7);
+  ToolEntry rangeMill = threadMill(4.8).pitchRange(0.5, 1.0).withNumber(7);
   rangeMill.vendor = "Makera";
   rangeMill.productId = "TM-M6";
   auto tools = readTools(toolLibraryJson({
@@ -91,7 +91,7 @@ TEST(ToolLibraryReader, NameIsTheDescriptionElseDiameterUnitAndType) {
       drill(6.8).withDescription("   "),
       holder(""),
       [] {
-        ToolSpec tool = drill(0);
+        ToolEntry tool = drill(0);
         tool.type = "probe";
         return tool;
       }(),

@@ -21,7 +21,7 @@ using vantor::testing::holder;
 using vantor::testing::spotDrill;
 using vantor::testing::tapRightHand;
 using vantor::testing::threadMill;
-using vantor::testing::ToolSpec;
+using vantor::testing::ToolEntry;
 
 using Criteria = std::vector<std::pair<std::string, ValueInput>>;
 
@@ -54,9 +54,9 @@ std::vector<std::int64_t> find(const Ptr<ToolLibrary>& library, const Criteria& 
 class ToolQueryTest : public LibraryFixture {
  protected:
   void SetUp() override {
-    ToolSpec probe = drill(6.8);  // a probe whose stylus is as thick as a tap drill
+    ToolEntry probe = drill(6.8);  // a probe whose stylus is as thick as a tap drill
     probe.type = "probe";
-    const std::vector<ToolSpec> tools = {
+    const std::vector<ToolEntry> tools = {
         holder("SK30 ER32"),
         drill(6.8),
         spotDrill(12),
@@ -77,9 +77,9 @@ class ToolQueryTest : public LibraryFixture {
         drill(5.1),
     };
     // Each tool's number is its place in the library.
-    std::vector<ToolSpec> numbered;
-    for (const ToolSpec& tool : tools) {
-      numbered.push_back(ToolSpec(tool).withNumber(static_cast<int>(numbered.size())));
+    std::vector<ToolEntry> numbered;
+    for (const ToolEntry& tool : tools) {
+      numbered.push_back(ToolEntry(tool).withNumber(static_cast<int>(numbered.size())));
     }
     write("Shop/Mixed.json", numbered);
     library = openLocal("Shop/Mixed.json");

@@ -92,7 +92,7 @@ TEST_F(ChamferOpsTest, NoToolOrNoHoleSmallEnoughGivesNothingSilently) {
 
 TEST_F(ChamferOpsTest, ASpotDrillWithoutDiameterIsNamedInTheError) {
   open_part(PartBuilder().plate(40, 30, 10).throughHole(15, 15, 8));
-  ToolSpec nameless = named(spotDrill(10), "Spot without size");
+  ToolEntry nameless = named(spotDrill(10), "Spot without size");
   nameless.diameter.reset();
   const auto lib = library({nameless});
 

@@ -26,7 +26,7 @@ class CuttingDataTest : public OperationsTest {
 
   // Applies cutting data for the library's only tool to a new input of `strategy`, adds the
   // operation and returns the parameters written, in order.
-  std::vector<std::pair<std::string, std::string>> apply(const ToolSpec& tool,
+  std::vector<std::pair<std::string, std::string>> apply(const ToolEntry& tool,
                                                          const std::string& strategy,
                                                          const std::string& kind,
                                                          const MaterialRecord& material) {
@@ -59,7 +59,7 @@ TEST_F(CuttingDataTest, MillingWritesCuttingFeedAndAThirdOfItForPlunging) {
 
 TEST_F(CuttingDataTest, ToolsWithoutAUsableFluteCountAreFedAsTwoFluteTools) {
   const auto material = MaterialRecord::parse(R"({"Milling": {"Vc": 150, "fz": 0.08}})");
-  ToolSpec no_flutes = named(flatEndMill(10), "EM no flutes");
+  ToolEntry no_flutes = named(flatEndMill(10), "EM no flutes");
   no_flutes.flutes.reset();
   EXPECT_THAT(apply(named(flatEndMill(10), "EM0").withFlutes(0), "bore", "Milling", material),
               ::testing::Contains(Pair("tool_feedCutting", "764.0 mm/min")));
@@ -77,7 +77,7 @@ TEST_F(CuttingDataTest, TappingWritesOnlyTheSpindleSpeed) {
 }
 
 TEST_F(CuttingDataTest, AMissingToolDiameterIsReportedAndNothingWritten) {
-  ToolSpec no_diameter = named(drill(6), "Drill without size");
+  ToolEntry no_diameter = named(drill(6), "Drill without size");
   no_diameter.diameter.reset();
   EXPECT_THAT(apply(no_diameter, "drill", "Drilling", material_), IsEmpty());
   EXPECT_THAT(messages(), ElementsAre("Error: Tool 'Drill without size' is missing "

@@ -29,7 +29,7 @@ using host::fusion::BRepBody;
 using host::fusion::BRepFace;
 using host::occt::PartBuilder;
 using host::sim::OperationNode;
-using vantor::testing::ToolSpec;
+using vantor::testing::ToolEntry;
 
 class OperationsTest : public ::testing::Test {
  protected:
@@ -78,7 +78,7 @@ class OperationsTest : public ::testing::Test {
   }
 
   // Writes a library of these tools and opens it as the add-in does.
-  LibraryPtr library(const std::vector<ToolSpec>& tools, const std::string& name = "Shop.json") {
+  LibraryPtr library(const std::vector<ToolEntry>& tools, const std::string& name = "Shop.json") {
     vantor::testing::writeToolLibrary(scratch_, name, tools);
     const auto library =
         host::cam::CAMManager::get()->libraryManager()->toolLibraries()->toolLibraryAtURL(
@@ -144,10 +144,10 @@ class OperationsTest : public ::testing::Test {
   std::optional<std::string> previous_appdata_;
 };
 
-// A tool spec with its description set, so that the host names the tool after it.
-inline ToolSpec named(ToolSpec spec, const std::string& description) {
-  spec.description = description;
-  return spec;
+// A library entry with its description set, so that the host names the tool after it.
+inline ToolEntry named(ToolEntry entry, const std::string& description) {
+  entry.description = description;
+  return entry;
 }
 
 }  // namespace vantor::testing_support

@@ -15,10 +15,10 @@ using testing_support::named;
 using testing_support::OperationsTest;
 using namespace vantor::testing;
 
-ToolSpec mill(double diameter, double pitch, const std::string& description) {
-  ToolSpec spec = named(threadMill(diameter), description);
-  spec.pitch = pitch;
-  return spec;
+ToolEntry mill(double diameter, double pitch, const std::string& description) {
+  ToolEntry entry = named(threadMill(diameter), description);
+  entry.pitch = pitch;
+  return entry;
 }
 
 class ThreadMillingOpsTest : public OperationsTest {};
@@ -74,7 +74,7 @@ TEST_F(ThreadMillingOpsTest, ThreadsWithoutAFittingMillAreReportedOnceEach) {
                 .throughHole(15, 15, 8.526)    // M10x1.5: no mill of its pitch
                 .throughHole(45, 15, 6.83)     // M8x1.25: mills too wide or without diameter
                 .throughHole(75, 15, 5.035));  // M6x1.0: milled
-  ToolSpec no_diameter = mill(6.0, 1.25, "TM no diameter");
+  ToolEntry no_diameter = mill(6.0, 1.25, "TM no diameter");
   no_diameter.diameter.reset();
   const auto lib = library({mill(8.0, 1.25, "TM8"), no_diameter, mill(4.8, 1.0, "TM4.8")});
 

@@ -18,7 +18,7 @@ std::string guidFor(std::size_t index) {
   return buffer;
 }
 
-ordered_json toolEntry(const ToolSpec& tool, std::size_t index) {
+ordered_json toolEntry(const ToolEntry& tool, std::size_t index) {
   ordered_json entry;
   entry["BMC"] = "carbide";
   entry["GRADE"] = "Mill Generic";
@@ -77,8 +77,8 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-ToolSpec drill(double diameter) {
-  ToolSpec tool;
+ToolEntry drill(double diameter) {
+  ToolEntry tool;
   tool.type = "drill";
   tool.diameter = diameter;
   tool.flutes = 2;
@@ -88,16 +88,16 @@ ToolSpec drill(double diameter) {
   return tool;
 }
 
-ToolSpec spotDrill(double diameter) {
-  ToolSpec tool = drill(diameter);
+ToolEntry spotDrill(double diameter) {
+  ToolEntry tool = drill(diameter);
   tool.type = "spot drill";
   tool.pointAngle = 90.0;
   tool.fluteLength = diameter;
   return tool;
 }
 
-ToolSpec tapRightHand(double diameter, double pitch) {
-  ToolSpec tool;
+ToolEntry tapRightHand(double diameter, double pitch) {
+  ToolEntry tool;
   tool.type = "tap right hand";
   tool.diameter = diameter;
   tool.pitch = pitch;
@@ -107,8 +107,8 @@ ToolSpec tapRightHand(double diameter, double pitch) {
   return tool;
 }
 
-ToolSpec threadMill(double diameter) {
-  ToolSpec tool;
+ToolEntry threadMill(double diameter) {
+  ToolEntry tool;
   tool.type = "thread mill";
   tool.diameter = diameter;
   tool.flutes = 3;
@@ -117,8 +117,8 @@ ToolSpec threadMill(double diameter) {
   return tool;
 }
 
-ToolSpec flatEndMill(double diameter) {
-  ToolSpec tool;
+ToolEntry flatEndMill(double diameter) {
+  ToolEntry tool;
   tool.type = "flat end mill";
   tool.diameter = diameter;
   tool.flutes = 4;
@@ -127,14 +127,14 @@ ToolSpec flatEndMill(double diameter) {
   return tool;
 }
 
-ToolSpec holder(std::string description) {
-  ToolSpec tool;
+ToolEntry holder(std::string description) {
+  ToolEntry tool;
   tool.type = "holder";
   tool.description = std::move(description);
   return tool;
 }
 
-std::string toolLibraryJson(const std::vector<ToolSpec>& tools) {
+std::string toolLibraryJson(const std::vector<ToolEntry>& tools) {
   ordered_json data = ordered_json::array();
   for (std::size_t index = 0; index < tools.size(); ++index) {
     data.push_back(toolEntry(tools[index], index));
@@ -151,7 +151,7 @@ std::filesystem::path localLibraryFolder(const std::filesystem::path& appdata) {
 
 std::filesystem::path writeToolLibrary(const std::filesystem::path& appdata,
                                        const std::string& relativePath,
-                                       const std::vector<ToolSpec>& tools) {
+                                       const std::vector<ToolEntry>& tools) {
   return writeLibraryText(appdata, relativePath, toolLibraryJson(tools));
 }
 

@@ -25,7 +25,7 @@ namespace vantor::testing {
 
 // One tool of a test library. Lengths are in the tool's own unit (millimetres unless
 // `inches()`), angles in degrees. Fields left empty are not written.
-struct ToolSpec {
+struct ToolEntry {
   std::string type;  // "drill", "spot drill", "tap right hand", "thread mill", "holder", ...
   bool inInches = false;
   std::optional<double> diameter;       // DC
@@ -41,27 +41,27 @@ struct ToolSpec {
   std::string productId;
   std::string vendor;
 
-  ToolSpec& inches() {
+  ToolEntry& inches() {
     inInches = true;
     return *this;
   }
-  ToolSpec& withNumber(int value) {
+  ToolEntry& withNumber(int value) {
     number = value;
     return *this;
   }
-  ToolSpec& withDescription(std::string value) {
+  ToolEntry& withDescription(std::string value) {
     description = std::move(value);
     return *this;
   }
-  ToolSpec& withFlutes(int value) {
+  ToolEntry& withFlutes(int value) {
     flutes = value;
     return *this;
   }
-  ToolSpec& withPitch(double value) {
+  ToolEntry& withPitch(double value) {
     pitch = value;
     return *this;
   }
-  ToolSpec& pitchRange(double minimum, double maximum) {
+  ToolEntry& pitchRange(double minimum, double maximum) {
     pitchMin = minimum;
     pitchMax = maximum;
     return *this;
@@ -69,15 +69,15 @@ struct ToolSpec {
 };
 
 // Usual tools with plausible geometry (flutes, lengths, point angle) for their diameter.
-ToolSpec drill(double diameter);
-ToolSpec spotDrill(double diameter);  // 90° point
-ToolSpec tapRightHand(double diameter, double pitch);
-ToolSpec threadMill(double diameter);  // give the pitch with `withPitch` or `pitchRange`
-ToolSpec flatEndMill(double diameter);
-ToolSpec holder(std::string description);
+ToolEntry drill(double diameter);
+ToolEntry spotDrill(double diameter);  // 90° point
+ToolEntry tapRightHand(double diameter, double pitch);
+ToolEntry threadMill(double diameter);  // give the pitch with `withPitch` or `pitchRange`
+ToolEntry flatEndMill(double diameter);
+ToolEntry holder(std::string description);
 
 // The JSON text of a library holding `tools` in this order.
-std::string toolLibraryJson(const std::vector<ToolSpec>& tools);
+std::string toolLibraryJson(const std::vector<ToolEntry>& tools);
 
 // $APPDATA/Autodesk/CAM360/libraries/Local for the given APPDATA folder.
 std::filesystem::path localLibraryFolder(const std::filesystem::path& appdata);
@@ -86,7 +86,7 @@ std::filesystem::path localLibraryFolder(const std::filesystem::path& appdata);
 // library folder of `appdata`, creating folders as needed; returns the file's full path.
 std::filesystem::path writeToolLibrary(const std::filesystem::path& appdata,
                                        const std::string& relativePath,
-                                       const std::vector<ToolSpec>& tools);
+                                       const std::vector<ToolEntry>& tools);
 
 // Writes any text (a broken library, say) to `relativePath` below the local library folder.
 std::filesystem::path writeLibraryText(const std::filesystem::path& appdata,

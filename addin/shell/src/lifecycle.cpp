@@ -20,21 +20,21 @@ using host::core::CommandDefinitions;
 using host::core::ToolbarPanels;
 using host::core::UserInterface;
 
-struct CommandSpec {
+struct CommandButton {
   const std::string& id;
   const std::string& name;
   const std::string& description;
 };
 
 // Drill, search, material: the order of the buttons in the panel.
-const std::array<CommandSpec, 3> COMMANDS{{
+const std::array<CommandButton, 3> COMMANDS{{
     {COMMAND_ID_DRILL, COMMAND_NAME_DRILL, COMMAND_DESC_DRILL},
     {COMMAND_ID_SEARCH, COMMAND_NAME_SEARCH, COMMAND_DESC_SEARCH},
     {COMMAND_ID_MATERIAL, COMMAND_NAME_MATERIAL, COMMAND_DESC_MATERIAL},
 }};
 
 void delete_definitions(CommandDefinitions& definitions) {
-  for (const CommandSpec& command : COMMANDS) {
+  for (const CommandButton& command : COMMANDS) {
     if (auto definition = definitions.itemById(command.id)) {
       definition->deleteMe();
     }
@@ -44,7 +44,7 @@ void delete_definitions(CommandDefinitions& definitions) {
 std::array<Ptr<CommandDefinition>, 3> create_definitions(CommandDefinitions& definitions) {
   std::array<Ptr<CommandDefinition>, 3> created;
   for (std::size_t i = 0; i < COMMANDS.size(); ++i) {
-    const CommandSpec& command = COMMANDS[i];
+    const CommandButton& command = COMMANDS[i];
     created[i] = definitions.itemById(command.id);
     if (!created[i]) {
       created[i] = definitions.addButtonDefinition(command.id, command.name, command.description,

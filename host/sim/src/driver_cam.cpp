@@ -41,11 +41,12 @@ std::string stateText(const cam::GenerationState& generation) {
 
 void fillParameters(const cam::ParameterStore& store, OperationNode& node) {
   for (const std::size_t index : store.writeOrder()) {
-    node.writtenParameters.emplace_back(store.spec(index).name,
+    node.writtenParameters.emplace_back(store.definition(index).name,
                                         cam::displayedExpression(store, index));
   }
   for (const std::size_t index : store.offered()) {
-    node.allParameters.emplace_back(store.spec(index).name, cam::displayedExpression(store, index));
+    node.allParameters.emplace_back(store.definition(index).name,
+                                    cam::displayedExpression(store, index));
     for (const auto& object : store.state(index).objects) {
       if (const auto face = fusion::BRepFace::cast(object)) {
         node.faceTokens.push_back(face->entityToken());

@@ -87,10 +87,10 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-[[noreturn]] void refuse(const ParameterSpec& spec, const std::string& expression,
+[[noreturn]] void refuse(const ParameterDefinition& definition, const std::string& expression,
                          const std::string& why) {
   throw core::HostError("The expression '" + expression + "' is not valid for the parameter '" +
-                            spec.name + "': " + why + ".",
+                            definition.name + "': " + why + ".",
                         "CAMParameter.expression");
 }
 
@@ -128,18 +128,18 @@ std::optional<std::string> quoted(std::string_view text) {
   return std::string(inner);
 }
 
-void evaluateNumber(const ParameterSpec& spec, const std::string& expression, std::string_view text,
-                    ParameterData& result) {
+void evaluateNumber(const ParameterDefinition& definition, const std::string& expression,
+                    std::string_view text, ParameterData& result) {
   const auto number = leadingNumber(text);
   if (!number) {
-    refuse(spec, expression,
-           "a " + kindName(spec.kind) + " is a number" +
-               (spec.kind == Kind::Integer ? "" : " with a unit"));
+    refuse(definition, expression,
+           "a " + kindName(definition.kind) + " is a number" +
+               (definition.kind == Kind::Integer ? "" : " with a unit"));
   }
   const std::string_view unitText = trimmed(text);
-  if (spec.kind == Kind::Integer) {
+  if (definition.kind == Kind::Integer) {
     if (!unitText.empty() || std::floor(*number) != *number) {
-      refuse(spec, expression, "an integer is a whole number without a unit");
+      refuse(definition, expression, "an integer is a whole number without a unit");
     }
     result.number = *number;
     return;
@@ -148,12 +148,13 @@ void evaluateNumber(const ParameterSpec& spec, const std::string& expression, st
     result.number = *number;
     return;
   }
-  const auto unit = unitFor(spec.kind, unitText);
+  const auto unit = unitFor(definition.kind, unitText);
   if (!unit) {
-    refuse(spec, expression,
-           isAnyUnit(unitText) ? "the unit '" + std::string(unitText) + "' is not a unit of " +
-                                     kindName(spec.kind) + " (" + unitOf(spec.kind) + ")"
-                               : "'" + std::string(unitText) + "' is not a unit");
+    refuse(definition, expression,
+           isAnyUnit(unitText)
+               ? "the unit '" + std::string(unitText) + "' is not a unit of " +
+                     kindName(definition.kind) + " (" + unitOf(definition.kind) + ")"
+               : "'" + std::string(unitText) + "' is not a unit");
   }
   result.number =
       unit->divide == 1.0 ? *number * unit->multiply : *number * unit->multiply / unit->divide;
@@ -161,30 +162,32 @@ void evaluateNumber(const ParameterSpec& spec, const std::string& expression, st
 
 }  // namespace
 
-ParameterData evaluateExpression(const ParameterSpec& spec, const std::string& expression) {
+ParameterData evaluateExpression(const ParameterDefinition& definition,
+                                 const std::string& expression) {
   ParameterData result;
-  result.kind = spec.kind;
+  result.kind = definition.kind;
   result.expression = expression;
   const std::string_view text = trimmed(expression);
   if (text.empty()) {
-    refuse(spec, expression, "the expression is empty");
+    refuse(definition, expression, "the expression is empty");
   }
-  switch (spec.kind) {
+  switch (definition.kind) {
     case Kind::Geometry:
-      refuse(spec, expression, "a geometry parameter takes its faces as its value");
+      refuse(definition, expression, "a geometry parameter takes its faces as its value");
     case Kind::Boolean:
       if (text != "true" && text != "false") {
-        refuse(spec, expression, "a boolean is true or false");
+        refuse(definition, expression, "a boolean is true or false");
       }
       result.boolean = text == "true";
       return result;
     case Kind::Choice: {
       const auto value = quoted(text);
       if (!value) {
-        refuse(spec, expression, "a choice is one of its values in single quotes");
+        refuse(definition, expression, "a choice is one of its values in single quotes");
       }
-      if (std::find(spec.choices.begin(), spec.choices.end(), *value) == spec.choices.end()) {
-        refuse(spec, expression, "'" + *value + "' is not one of its choices");
+      if (std::find(definition.choices.begin(), definition.choices.end(), *value) ==
+          definition.choices.end()) {
+        refuse(definition, expression, "'" + *value + "' is not one of its choices");
       }
       result.text = *value;
       return result;
@@ -192,13 +195,13 @@ ParameterData evaluateExpression(const ParameterSpec& spec, const std::string& e
     case Kind::Text: {
       const auto value = quoted(text);
       if (!value) {
-        refuse(spec, expression, "a text is written in single quotes");
+        refuse(definition, expression, "a text is written in single quotes");
       }
       result.text = *value;
       return result;
     }
     default:
-      evaluateNumber(spec, expression, text, result);
+      evaluateNumber(definition, expression, text, result);
       return result;
   }
 }

@@ -157,15 +157,15 @@ OperationSnapshot snapshotOf(const ModelOperation& operation) {
   }
   const ParameterStore& store = *operation.store();
   for (const std::size_t index : store.offered()) {
-    const ParameterSpec& spec = store.spec(index);
+    const ParameterDefinition& definition = store.definition(index);
     const ParameterState& state = store.state(index);
-    snapshot.parameters[spec.name] = state.value;
-    if (spec.kind != ParameterKind::Geometry) {
+    snapshot.parameters[definition.name] = state.value;
+    if (definition.kind != ParameterKind::Geometry) {
       continue;
     }
     for (const auto& object : state.objects) {
       if (const auto face = fusion::BRepFace::cast(object)) {
-        snapshot.faces.push_back(faceData(spec.name, face, modelToWcs));
+        snapshot.faces.push_back(faceData(definition.name, face, modelToWcs));
       }
     }
   }

@@ -6,21 +6,23 @@ namespace {
 
 using Kind = ParameterKind;
 
-ParameterSpec choice(std::string name, std::string defaultValue, std::vector<std::string> values) {
+ParameterDefinition choice(std::string name, std::string defaultValue,
+                           std::vector<std::string> values) {
   return {std::move(name), Kind::Choice, "'" + defaultValue + "'", std::move(values), {}};
 }
-ParameterSpec boolean(std::string name, bool defaultValue) {
+ParameterDefinition boolean(std::string name, bool defaultValue) {
   return {std::move(name), Kind::Boolean, defaultValue ? "true" : "false", {}, {}};
 }
-ParameterSpec number(std::string name, Kind kind, std::string defaultExpression) {
+ParameterDefinition number(std::string name, Kind kind, std::string defaultExpression) {
   return {std::move(name), kind, std::move(defaultExpression), {}, {}};
 }
-ParameterSpec geometry(std::string name) {
+ParameterDefinition geometry(std::string name) {
   return {std::move(name), Kind::Geometry, "", {}, {}};
 }
-ParameterSpec when(ParameterSpec spec, std::string controller, std::vector<std::string> values) {
-  spec.conditions.push_back({std::move(controller), std::move(values)});
-  return spec;
+ParameterDefinition when(ParameterDefinition definition, std::string controller,
+                         std::vector<std::string> values) {
+  definition.conditions.push_back({std::move(controller), std::move(values)});
+  return definition;
 }
 
 // Where each height is measured from. The bottom of a drilling cycle may also be set by the
@@ -53,91 +55,94 @@ const std::vector<std::string> kHoleModes = {"selection-faces", "selection-point
                                              "selection-edges", "diameter"};
 
 // Heights every hole operation has: clearance, retract, top and bottom.
-void addHeights(std::vector<ParameterSpec>& specs, std::vector<std::string> bottomModes) {
-  specs.push_back(choice("clearanceHeight_mode", "from retract height", heightModes()));
-  specs.push_back(number("clearanceHeight_offset", Kind::Length, "5 mm"));
-  specs.push_back(choice("retractHeight_mode", "from stock top", heightModes()));
-  specs.push_back(number("retractHeight_offset", Kind::Length, "5 mm"));
-  specs.push_back(choice("topHeight_mode", "from hole top", heightModes()));
-  specs.push_back(number("topHeight_offset", Kind::Length, "0 mm"));
-  specs.push_back(choice("bottomHeight_mode", "from hole bottom", std::move(bottomModes)));
-  specs.push_back(number("bottomHeight_offset", Kind::Length, "0 mm"));
+void addHeights(std::vector<ParameterDefinition>& definitions,
+                std::vector<std::string> bottomModes) {
+  definitions.push_back(choice("clearanceHeight_mode", "from retract height", heightModes()));
+  definitions.push_back(number("clearanceHeight_offset", Kind::Length, "5 mm"));
+  definitions.push_back(choice("retractHeight_mode", "from stock top", heightModes()));
+  definitions.push_back(number("retractHeight_offset", Kind::Length, "5 mm"));
+  definitions.push_back(choice("topHeight_mode", "from hole top", heightModes()));
+  definitions.push_back(number("topHeight_offset", Kind::Length, "0 mm"));
+  definitions.push_back(choice("bottomHeight_mode", "from hole bottom", std::move(bottomModes)));
+  definitions.push_back(number("bottomHeight_offset", Kind::Length, "0 mm"));
 }
 
 // Spindle, feeds and coolant, shared by every cutting strategy.
-void addFeeds(std::vector<ParameterSpec>& specs) {
-  specs.push_back(number("tool_spindleSpeed", Kind::SpindleSpeed, "5000 rpm"));
-  specs.push_back(boolean("tool_useFeedPerRevolution", false));
-  specs.push_back(number("tool_feedPerRevolution", Kind::FeedPerRevolution, "0.1 mm"));
-  specs.push_back(number("tool_feedCutting", Kind::FeedRate, "1000 mm/min"));
-  specs.push_back(number("tool_feedPlunge", Kind::FeedRate, "333 mm/min"));
-  specs.push_back(number("tool_feedRetract", Kind::FeedRate, "1000 mm/min"));
-  specs.push_back(choice("tool_coolant", "flood",
-                         {"disabled", "flood", "mist", "through tool", "air", "suction"}));
+void addFeeds(std::vector<ParameterDefinition>& definitions) {
+  definitions.push_back(number("tool_spindleSpeed", Kind::SpindleSpeed, "5000 rpm"));
+  definitions.push_back(boolean("tool_useFeedPerRevolution", false));
+  definitions.push_back(number("tool_feedPerRevolution", Kind::FeedPerRevolution, "0.1 mm"));
+  definitions.push_back(number("tool_feedCutting", Kind::FeedRate, "1000 mm/min"));
+  definitions.push_back(number("tool_feedPlunge", Kind::FeedRate, "333 mm/min"));
+  definitions.push_back(number("tool_feedRetract", Kind::FeedRate, "1000 mm/min"));
+  definitions.push_back(choice("tool_coolant", "flood",
+                               {"disabled", "flood", "mist", "through tool", "air", "suction"}));
 }
 
-std::vector<ParameterSpec> drillCatalogue() {
-  std::vector<ParameterSpec> specs;
-  specs.push_back(choice("cycleType", "drilling", kDrillCycles));
-  specs.push_back(choice("holeMode", "selection-faces", kHoleModes));
-  specs.push_back(geometry("holeFaces"));
-  specs.push_back(boolean("autoMergeHoleSegments", false));
-  addHeights(specs, drillBottomModes());
-  specs.push_back(number("toChamferWidth", Kind::Length, "0 mm"));
-  specs.push_back(boolean("drillTipThroughBottom", false));
-  specs.push_back(number("breakThroughDepth", Kind::Length, "0.5 mm"));
-  specs.push_back(number("dwellingPeriod", Kind::Time, "0 s"));
-  specs.push_back(number("incrementalDepth", Kind::Length, "1 mm"));
-  specs.push_back(number("chipBreakDistance", Kind::Length, "0.2 mm"));
-  specs.push_back(when(number("threadPitch", Kind::Length, "1 mm"), "cycleType", kTappingCycles));
-  addFeeds(specs);
-  return specs;
+std::vector<ParameterDefinition> drillCatalogue() {
+  std::vector<ParameterDefinition> definitions;
+  definitions.push_back(choice("cycleType", "drilling", kDrillCycles));
+  definitions.push_back(choice("holeMode", "selection-faces", kHoleModes));
+  definitions.push_back(geometry("holeFaces"));
+  definitions.push_back(boolean("autoMergeHoleSegments", false));
+  addHeights(definitions, drillBottomModes());
+  definitions.push_back(number("toChamferWidth", Kind::Length, "0 mm"));
+  definitions.push_back(boolean("drillTipThroughBottom", false));
+  definitions.push_back(number("breakThroughDepth", Kind::Length, "0.5 mm"));
+  definitions.push_back(number("dwellingPeriod", Kind::Time, "0 s"));
+  definitions.push_back(number("incrementalDepth", Kind::Length, "1 mm"));
+  definitions.push_back(number("chipBreakDistance", Kind::Length, "0.2 mm"));
+  definitions.push_back(
+      when(number("threadPitch", Kind::Length, "1 mm"), "cycleType", kTappingCycles));
+  addFeeds(definitions);
+  return definitions;
 }
 
-std::vector<ParameterSpec> threadCatalogue() {
-  std::vector<ParameterSpec> specs;
-  specs.push_back(choice("holeMode", "selection-faces", kHoleModes));
-  specs.push_back(geometry("circularFaces"));
-  specs.push_back(number("threadPitch", Kind::Length, "1 mm"));
-  specs.push_back(number("pitchDiameterOffset", Kind::Length, "0 mm"));
-  specs.push_back(choice("threadingHand", "right", {"right", "left"}));
-  specs.push_back(choice("direction", "climb", {"climb", "conventional"}));
-  addHeights(specs, heightModes());
-  specs.push_back(boolean("doMultiplePasses", false));
-  specs.push_back(number("numberOfStepovers", Kind::Integer, "1"));
-  specs.push_back(number("stepover", Kind::Length, "0.25 mm"));
-  specs.push_back(number("tolerance", Kind::Length, "0.01 mm"));
-  addFeeds(specs);
-  return specs;
+std::vector<ParameterDefinition> threadCatalogue() {
+  std::vector<ParameterDefinition> definitions;
+  definitions.push_back(choice("holeMode", "selection-faces", kHoleModes));
+  definitions.push_back(geometry("circularFaces"));
+  definitions.push_back(number("threadPitch", Kind::Length, "1 mm"));
+  definitions.push_back(number("pitchDiameterOffset", Kind::Length, "0 mm"));
+  definitions.push_back(choice("threadingHand", "right", {"right", "left"}));
+  definitions.push_back(choice("direction", "climb", {"climb", "conventional"}));
+  addHeights(definitions, heightModes());
+  definitions.push_back(boolean("doMultiplePasses", false));
+  definitions.push_back(number("numberOfStepovers", Kind::Integer, "1"));
+  definitions.push_back(number("stepover", Kind::Length, "0.25 mm"));
+  definitions.push_back(number("tolerance", Kind::Length, "0.01 mm"));
+  addFeeds(definitions);
+  return definitions;
 }
 
-std::vector<ParameterSpec> boreCatalogue() {
-  std::vector<ParameterSpec> specs;
-  specs.push_back(choice("holeMode", "selection-faces", kHoleModes));
-  specs.push_back(geometry("circularFaces"));
-  specs.push_back(choice("direction", "climb", {"climb", "conventional"}));
-  addHeights(specs, heightModes());
-  specs.push_back(number("tolerance", Kind::Length, "0.01 mm"));
-  specs.push_back(number("pitch", Kind::Length, "1 mm"));
-  specs.push_back(number("plungeAngle", Kind::Angle, "2 deg"));
-  specs.push_back(boolean("useStockToLeave", false));
-  specs.push_back(when(number("stockToLeave", Kind::Length, "0 mm"), "useStockToLeave", {"true"}));
-  specs.push_back(boolean("doFinishingPasses", false));
-  specs.push_back(number("numberOfFinishingPasses", Kind::Integer, "1"));
-  addFeeds(specs);
-  return specs;
+std::vector<ParameterDefinition> boreCatalogue() {
+  std::vector<ParameterDefinition> definitions;
+  definitions.push_back(choice("holeMode", "selection-faces", kHoleModes));
+  definitions.push_back(geometry("circularFaces"));
+  definitions.push_back(choice("direction", "climb", {"climb", "conventional"}));
+  addHeights(definitions, heightModes());
+  definitions.push_back(number("tolerance", Kind::Length, "0.01 mm"));
+  definitions.push_back(number("pitch", Kind::Length, "1 mm"));
+  definitions.push_back(number("plungeAngle", Kind::Angle, "2 deg"));
+  definitions.push_back(boolean("useStockToLeave", false));
+  definitions.push_back(
+      when(number("stockToLeave", Kind::Length, "0 mm"), "useStockToLeave", {"true"}));
+  definitions.push_back(boolean("doFinishingPasses", false));
+  definitions.push_back(number("numberOfFinishingPasses", Kind::Integer, "1"));
+  addFeeds(definitions);
+  return definitions;
 }
 
 // A folder only keeps a note of its own.
-std::vector<ParameterSpec> folderCatalogue() {
+std::vector<ParameterDefinition> folderCatalogue() {
   return {{"comment", Kind::Text, "''", {}, {}}};
 }
 
 struct Catalogues {
-  std::vector<ParameterSpec> drill = drillCatalogue();
-  std::vector<ParameterSpec> thread = threadCatalogue();
-  std::vector<ParameterSpec> bore = boreCatalogue();
-  std::vector<ParameterSpec> folder = folderCatalogue();
+  std::vector<ParameterDefinition> drill = drillCatalogue();
+  std::vector<ParameterDefinition> thread = threadCatalogue();
+  std::vector<ParameterDefinition> bore = boreCatalogue();
+  std::vector<ParameterDefinition> folder = folderCatalogue();
 };
 
 const Catalogues& catalogues() {
@@ -193,7 +198,7 @@ std::string kindName(ParameterKind kind) {
   return "?";
 }
 
-const std::vector<ParameterSpec>* catalogueFor(const std::string& strategy) {
+const std::vector<ParameterDefinition>* catalogueFor(const std::string& strategy) {
   const Catalogues& all = catalogues();
   if (strategy == "drill") {
     return &all.drill;

@@ -22,7 +22,7 @@ Catalogue sharedCatalogueFor(const std::string& strategy) {
 ParameterStore::ParameterStore(Catalogue catalogue, bool readOnly)
     : catalogue_(std::move(catalogue)), readOnly_(readOnly) {
   states_.reserve(catalogue_->size());
-  for (const ParameterSpec& each : *catalogue_) {
+  for (const ParameterDefinition& each : *catalogue_) {
     ParameterState state;
     if (each.kind == ParameterKind::Geometry) {
       state.value.kind = each.kind;
@@ -72,14 +72,14 @@ void ParameterStore::markWritten(std::size_t index) {
 }
 
 bool ParameterStore::isController(const std::string& name) const {
-  return std::any_of(catalogue_->begin(), catalogue_->end(), [&](const ParameterSpec& each) {
+  return std::any_of(catalogue_->begin(), catalogue_->end(), [&](const ParameterDefinition& each) {
     return std::any_of(each.conditions.begin(), each.conditions.end(),
                        [&](const ParameterCondition& c) { return c.controller == name; });
   });
 }
 
 void ParameterStore::writeExpression(std::size_t index, const std::string& expression) {
-  const ParameterSpec& target = spec(index);
+  const ParameterDefinition& target = definition(index);
   if (readOnly_) {
     throw core::HostError("The parameter '" + target.name + "' is read-only.",
                           "CAMParameter.expression");
@@ -97,7 +97,7 @@ void ParameterStore::writeExpression(std::size_t index, const std::string& expre
 
 void ParameterStore::assignObjects(std::size_t index,
                                    const std::vector<core::Ptr<core::Base>>& objects) {
-  const ParameterSpec& target = spec(index);
+  const ParameterDefinition& target = definition(index);
   const auto refuse = [&](const std::string& why) {
     throw core::HostError("The parameter '" + target.name + "' " + why + ".",
                           "CadObjectParameterValue.value");
@@ -123,7 +123,7 @@ void ParameterStore::assignObjects(std::size_t index,
 void ParameterStore::refreshConditions() {
   for (std::size_t i = 0; i < states_.size(); ++i) {
     bool holds = true;
-    for (const ParameterCondition& condition : spec(i).conditions) {
+    for (const ParameterCondition& condition : definition(i).conditions) {
       const auto controller = indexOf(condition.controller);
       if (!controller) {
         holds = false;
@@ -143,7 +143,7 @@ void ParameterStore::refreshConditions() {
 }
 
 std::string displayedExpression(const ParameterStore& store, std::size_t index) {
-  if (store.spec(index).kind != ParameterKind::Geometry) {
+  if (store.definition(index).kind != ParameterKind::Geometry) {
     return store.state(index).value.expression;
   }
   const std::size_t count = store.state(index).objects.size();
@@ -174,7 +174,7 @@ class FloatValue : public FloatParameterValue {
   void value(double newValue) override {
     core::hostCall("FloatParameterValue.value");
     b_.store->writeExpression(
-        b_.index, shortestNumberText(newValue) + " " + unitOf(b_.store->spec(b_.index).kind));
+        b_.index, shortestNumberText(newValue) + " " + unitOf(b_.store->definition(b_.index).kind));
   }
 
  private:
@@ -254,7 +254,7 @@ class ChoiceValue : public ChoiceParameterValue {
   }
   std::vector<std::string> possibleValues() const override {
     core::hostCall("ChoiceParameterValue.possibleValues");
-    return b_.store->spec(b_.index).choices;
+    return b_.store->definition(b_.index).choices;
   }
 
  private:
@@ -286,7 +286,7 @@ class ModelParameter : public CAMParameter {
 
   std::string name() const override {
     core::hostCall("CAMParameter.name");
-    return store_->spec(index_).name;
+    return store_->definition(index_).name;
   }
   std::string expression() const override {
     core::hostCall("CAMParameter.expression");
@@ -299,7 +299,7 @@ class ModelParameter : public CAMParameter {
   core::Ptr<ParameterValue> value() const override {
     core::hostCall("CAMParameter.value");
     ValueBinding binding{store_, index_};
-    switch (store_->spec(index_).kind) {
+    switch (store_->definition(index_).kind) {
       case ParameterKind::Boolean:
         return std::make_shared<BooleanValue>(std::move(binding));
       case ParameterKind::Choice:

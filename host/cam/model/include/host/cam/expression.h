@@ -9,7 +9,7 @@
 
 namespace host::cam {
 
-// Evaluates `expression` for a parameter of `spec`, as the host does:
+// Evaluates `expression` for a parameter of `definition`, as the host does:
 // - a number, optionally followed by a unit of the parameter's kind, converted to the kind's
 //   unit (unitOf); a bare number is taken in that unit. Units: lengths and feeds per
 //   revolution mm, cm, m, in, ft (also mm/rev, cm/rev, in/rev for feeds per revolution);
@@ -22,7 +22,8 @@ namespace host::cam {
 // Surrounding blanks are ignored. Anything else, and any expression for a geometry parameter,
 // throws core::HostError naming the parameter and the expression. The result keeps the
 // expression exactly as given.
-ParameterData evaluateExpression(const ParameterSpec& spec, const std::string& expression);
+ParameterData evaluateExpression(const ParameterDefinition& definition,
+                                 const std::string& expression);
 
 // The shortest text that reads back to the same double ("0.1", "1061", "1e-05").
 std::string shortestNumberText(double value);

@@ -28,7 +28,7 @@ struct ParameterCondition {
   std::vector<std::string> values;
 };
 
-struct ParameterSpec {
+struct ParameterDefinition {
   std::string name;
   ParameterKind kind = ParameterKind::Length;
   std::string defaultExpression;     // "" for geometry
@@ -38,7 +38,7 @@ struct ParameterSpec {
 
 // The catalogue of a strategy ("drill", "thread", "bore", "folder"), in the host's order; null
 // for a strategy the host does not know.
-const std::vector<ParameterSpec>* catalogueFor(const std::string& strategy);
+const std::vector<ParameterDefinition>* catalogueFor(const std::string& strategy);
 // The strategies the host knows, in the host's order.
 std::vector<std::string> knownStrategies();
 

@@ -14,7 +14,7 @@
 
 namespace host::cam {
 
-using Catalogue = std::shared_ptr<const std::vector<ParameterSpec>>;
+using Catalogue = std::shared_ptr<const std::vector<ParameterDefinition>>;
 
 // The catalogue of a strategy as a shared handle; null for an unknown strategy.
 Catalogue sharedCatalogueFor(const std::string& strategy);
@@ -36,7 +36,7 @@ class ParameterStore : public std::enable_shared_from_this<ParameterStore> {
   std::shared_ptr<ParameterStore> copy() const;
 
   std::size_t size() const { return states_.size(); }
-  const ParameterSpec& spec(std::size_t index) const { return (*catalogue_)[index]; }
+  const ParameterDefinition& definition(std::size_t index) const { return (*catalogue_)[index]; }
   const ParameterState& state(std::size_t index) const { return states_[index]; }
   // The index of the parameter of that name, offered or not.
   std::optional<std::size_t> indexOf(const std::string& name) const;
