@@ -10,6 +10,7 @@
 #include <Standard_Failure.hxx>
 
 #include "import_notes.h"
+#include "plane_pcurves.h"
 #include "wire_orientation.h"
 
 namespace host::occt {
@@ -19,6 +20,7 @@ TopoDS_Shape healShape(const TopoDS_Shape& shape, const HealingTolerances& toler
     return shape;
   }
   try {
+    storePlaneCurves(shape);
     Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(shape);
     fix->SetPrecision(tolerances.precision);
     fix->SetMaxTolerance(tolerances.maxTolerance);

@@ -53,14 +53,11 @@ void requireReadableFile(const std::filesystem::path& file) {
 
 constexpr double kMillimetresPerCentimetre = 10.0;
 
-std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file) {
-  // Lengths come out in centimetres, the host's unit, whatever unit the file uses.
-  Interface_Static::SetCVal("xstep.cascade.unit", "CM");
-
-  // The reader's construction sets up OpenCASCADE's STEP session, healing included, so the
-  // deferred healing goes in after it; each part's solids are healed below, once however often
-  // the part is placed.
-  STEPControl_Reader reader;
+// `reader` is freshly made: its construction sets up OpenCASCADE's STEP session, healing
+// included, so the deferred healing goes in after it; each part's solids are healed below, once
+// however often the part is placed.
+std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file,
+                                              STEPControl_Reader& reader) {
   const ScopedStepHealing healing;
   // Marking smooth edges (regularity) serves shading, not the host, and on a file with a
   // non-finite parameter it loops without end. The setting exists once the reader is made.
@@ -92,11 +89,17 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file)
                          stepImportWorkers());
 }
 
+// Lengths come out in centimetres, the host's unit, whatever unit the file uses. Set before a
+// reader is made.
+void useCentimetres() {
+  Interface_Static::SetCVal("xstep.cascade.unit", "CM");
+}
+
 // The translation proper, in the process that calls it.
-ImportedModel translate(const std::filesystem::path& file) {
+ImportedModel translate(const std::filesystem::path& file, STEPControl_Reader& reader) {
   try {
     ImportNotesScope notes;
-    ImportedModel model{file.stem().string(), readModels(file), {}};
+    ImportedModel model{file.stem().string(), readModels(file, reader), {}};
     model.skipped = notes.take();
     return model;
   } catch (const Standard_Failure& failure) {
@@ -145,7 +148,14 @@ ImportedModel importStep(const std::filesystem::path& file, std::chrono::millise
 std::string translateStepToBytes(const std::filesystem::path& file) {
   silenceOcctConsole();
   try {
-    return encodeImportedModel(translate(file));
+    // This runs in a process that ends as soon as the bytes are written. The reader (the file's
+    // entities and the transfer's records) and the model are left to the operating system
+    // instead of being taken apart one object at a time, which took a tenth of a drilled
+    // plate's translation and more on assemblies.
+    useCentimetres();
+    auto* const reader = new STEPControl_Reader;
+    const auto* const model = new ImportedModel(translate(file, *reader));
+    return encodeImportedModel(*model);
   } catch (const StepImportError&) {
     throw;
   } catch (const Standard_Failure& failure) {
@@ -161,7 +171,9 @@ ImportedModel importStepInProcess(const std::filesystem::path& file) {
   requireReadableFile(file);
   silenceOcctConsole();
   const std::lock_guard lock(stepTranslationMutex());
-  return translate(file);
+  useCentimetres();
+  STEPControl_Reader reader;
+  return translate(file, reader);
 }
 
 }  // namespace host::occt
