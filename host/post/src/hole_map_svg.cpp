@@ -126,7 +126,12 @@ std::string holeMapSvg(const HoleMap& map) {
         hole.category < map.categories.size() ? map.categories[hole.category].colour : "gray";
     const double r = std::max(hole.radius * scale, 2.0);
     svg << "<circle cx=\"" << n(px(hole.at.x)) << "\" cy=\"" << n(py(hole.at.y)) << "\" r=\""
-        << n(r) << "\" fill=\"" << colour << "\" stroke=\"black\" stroke-width=\"0.5\"/>\n";
+        << n(r) << "\" fill=\"" << colour << "\" stroke=\"black\" stroke-width=\"0.5\"";
+    if (hole.note.empty()) {
+      svg << "/>\n";
+    } else {
+      svg << "><title>" << escaped(hole.note) << "</title></circle>\n";
+    }
     if (hole.number > 0) {
       svg << "<text x=\"" << n(px(hole.at.x) + r + 1.0) << "\" y=\"" << n(py(hole.at.y) - r - 1.0)
           << "\">" << hole.number << "</text>\n";
@@ -187,7 +192,7 @@ HoleMap holeMapOfProgram(const std::string& title, const std::vector<std::vector
       auto [it, added] = byPosition.emplace(key, map.holes.size());
       if (added) {
         map.holes.push_back(
-            {hole.at, hole.radius, category, static_cast<int>(map.holes.size()) + 1});
+            {hole.at, hole.radius, category, static_cast<int>(map.holes.size()) + 1, {}});
         continue;
       }
       MapHole& known = map.holes[it->second];
