@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "found_hole_map.h"
 #include "host/post/hole_map_svg.h"
@@ -56,10 +58,14 @@ int write_found_hole_map(HostSession& session, const std::filesystem::path& file
   }
   const auto map =
       found_hole_map(setup->name() + " - " + part_name, part_outline_in_wcs(*setup), holes);
-  std::cout << '\n';
-  const bool written = write_output_file(file, host::post::holeMapSvg(map), "Hole map", std::cout);
-  std::cout << std::flush;
-  return written ? EXIT_OK : EXIT_USAGE;
+  // The blank line and the file's name only once the file is there: a failed map leaves stdout
+  // as a run without --svg.
+  std::ostringstream written_line;
+  if (!write_output_file(file, host::post::holeMapSvg(map), "Hole map", written_line)) {
+    return EXIT_USAGE;
+  }
+  std::cout << '\n' << written_line.str() << std::flush;
+  return EXIT_OK;
 }
 
 }  // namespace

@@ -55,9 +55,8 @@ void add_search_command(CLI::App& app, CliContext& context) {
       ->check(CLI::Validator(check_direction, ""));
   search
       ->add_option("--svg", options->svg_file,
-                   "write the hole map (top view in the setup's WCS, mm: the part's outline and "
-                   "every hole found, coloured by kind, numbered in the report's analysis order) "
-                   "to FILE")
+                   "write the map of the holes found (top view in the setup's WCS with the part's "
+                   "outline, coloured by kind, numbered in analysis order) to FILE")
       ->type_name("FILE.svg");
   search->callback([options, &context] {
     std::optional<std::filesystem::path> svg_file;
