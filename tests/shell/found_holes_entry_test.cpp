@@ -40,7 +40,8 @@ class FoundHolesEntryTest : public AddinHostTest {
 
   std::string reportOfSearch() {
     driver().pressButton(kHoleSearcher);
-    const auto* box = driver().dialog().find("hole_results_textbox");
+    const host::sim::DialogSnapshot dialog = driver().dialog();
+    const auto* box = dialog.find("hole_results_textbox");
     const std::string text = box != nullptr ? box->value : "";
     driver().pressOk();
     return text;
