@@ -2,11 +2,17 @@
 
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "found_hole_map.h"
+#include "host/post/hole_map_svg.h"
 #include "host_session.h"
+#include "output_file.h"
 #include "part_opening.h"
+#include "part_outline.h"
 
 namespace vantor::cli {
 
@@ -34,6 +40,34 @@ bool press_hole_searcher(HostSession& session, const std::string& button) {
   return box != nullptr;
 }
 
+// Asks the add-in for the holes it found, draws them over the part's outline and names the file
+// on stdout after the report. Returns the exit code of this step.
+int write_found_hole_map(HostSession& session, const std::filesystem::path& file,
+                         const std::string& part_name) {
+  const auto setup = session.active_setup();
+  if (!setup) {
+    std::cerr << "vantor: cannot draw the hole map: no active setup\n";
+    return EXIT_ADDIN_ERROR;
+  }
+  std::vector<host::sim::FoundHole> holes;
+  try {
+    holes = session.host().foundHoles();
+  } catch (const host::sim::FoundHolesError& error) {
+    std::cerr << "vantor: cannot draw the hole map: " << error.what() << '\n';
+    return EXIT_ADDIN_ERROR;
+  }
+  const auto map =
+      found_hole_map(setup->name() + " - " + part_name, part_outline_in_wcs(*setup), holes);
+  // The blank line and the file's name only once the file is there: a failed map leaves stdout
+  // as a run without --svg.
+  std::ostringstream written_line;
+  if (!write_output_file(file, host::post::holeMapSvg(map), "Hole map", written_line)) {
+    return EXIT_USAGE;
+  }
+  std::cout << '\n' << written_line.str() << std::flush;
+  return EXIT_OK;
+}
+
 }  // namespace
 
 int run_hole_searcher(const HoleSearcherRequest& request) {
@@ -49,9 +83,14 @@ int run_hole_searcher(const HoleSearcherRequest& request) {
   }
 
   bool reported = false;
+  int map_exit_code = EXIT_OK;
   try {
     if (const auto button = session.button_id(HOLE_SEARCHER_BUTTON)) {
       reported = press_hole_searcher(session, *button);
+      if (reported && request.svg_file) {
+        map_exit_code =
+            write_found_hole_map(session, *request.svg_file, request.part.stem().string());
+      }
     } else {
       std::cerr << "vantor: the add-in shows no \"" << HOLE_SEARCHER_BUTTON << "\" button\n";
     }
@@ -68,7 +107,10 @@ int run_hole_searcher(const HoleSearcherRequest& request) {
     std::cerr << "vantor: the Hole Searcher showed no result\n";
     return EXIT_ADDIN_ERROR;
   }
-  return session.addin_reported_error() ? EXIT_ADDIN_ERROR : EXIT_OK;
+  if (session.addin_reported_error()) {
+    return EXIT_ADDIN_ERROR;
+  }
+  return map_exit_code;
 }
 
 }  // namespace vantor::cli

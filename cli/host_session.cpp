@@ -33,6 +33,18 @@ std::optional<std::string> HostSession::button_id(const std::string& name) {
   return std::nullopt;
 }
 
+host::core::Ptr<host::sim::SimSetup> HostSession::active_setup() {
+  const auto document = host_.activeDocument();
+  if (document && document->cam()) {
+    for (const auto& setup : document->cam()->setupList()) {
+      if (setup->isActive()) {
+        return setup;
+      }
+    }
+  }
+  return nullptr;
+}
+
 bool HostSession::addin_reported_error() {
   auto& driver = host_.driver();
   return !driver.messageBoxes().empty() || !driver.uncaughtErrors().empty();

@@ -37,6 +37,9 @@ class HostSession {
   // The id of the add-in's visible panel button with this name, if there is one.
   std::optional<std::string> button_id(const std::string& name);
 
+  // The active setup of the document in front, or null.
+  host::core::Ptr<host::sim::SimSetup> active_setup();
+
   // Whether the add-in has shown a message box or let an exception escape so far.
   bool addin_reported_error();
 

@@ -112,5 +112,25 @@ TEST(AddInLoading, PlugInsThatCannotLoadAreClearErrors) {
   EXPECT_TRUE(host.driver().uncaughtErrors().empty());
 }
 
+// `found_holes` is optional: a plug-in without it loads and runs, and asking it is a clear error.
+TEST(AddInLoading, AskingAPlugInWithoutTheFoundHolesEntryIsAClearError) {
+  SimHost host;
+  auto errorOfAsking = [&] {
+    try {
+      host.foundHoles();
+    } catch (const FoundHolesError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_TRUE(contains(errorOfAsking(), "No add-in is loaded"));
+
+  ASSERT_TRUE(host.loadAddIn(kAddIns / "simplugin"));
+  const std::string error = errorOfAsking();
+  EXPECT_TRUE(contains(error, "libsimplugin.so has no entry 'found_holes'")) << error;
+  EXPECT_TRUE(host.driver().uncaughtErrors().empty());
+  host.unloadAddIn();
+}
+
 }  // namespace
 }  // namespace host::sim

@@ -50,6 +50,28 @@ TEST(HoleMap, EveryHoleOnceColouredByItsDecisiveOperationAndNumberedInMachiningO
   EXPECT_EQ(count(svg, std::regex(">[1-6]</text>")), 6u);
 }
 
+// A hole's note is its title (shown under the pointer), escaped; a long legend line widens the
+// picture instead of running off its edge.
+TEST(HoleMap, NotesAreTitlesAndLongLegendLinesFit) {
+  host::post::HoleMap map;
+  map.outline = {{{0, 0}, {100, 0}, {100, 50}, {0, 50}}};
+  map.categories = {{"Short", "#1f77b4"}, {std::string(60, 'x'), "#d62728"}};
+  map.holes = {{{10, 10}, 3.0, 0, 1, "1: A<B"}, {{30, 10}, 3.0, 0, 2, {}}};
+  const std::string narrow = holeMapSvg(map);
+  EXPECT_THAT(narrow, HasSubstr("><title>1: A&lt;B</title></circle>\n"));
+  EXPECT_EQ(count(narrow, std::regex("<title>")), 1u);
+
+  map.holes.push_back({{50, 10}, 3.0, 1, 3, {}});
+  const std::string wide = holeMapSvg(map);
+  std::smatch width;
+  ASSERT_TRUE(std::regex_search(wide, width, std::regex("width=\"([0-9.]+)\"")));
+  std::smatch legendX;
+  ASSERT_TRUE(std::regex_search(wide, legendX, std::regex("<text x=\"([0-9.]+)\"[^>]*>Legend<")));
+  // 60 characters and " (1)" at 13 px need well over 300 px.
+  EXPECT_GT(std::stod(width[1]) - std::stod(legendX[1]), 64 * 6.5);
+  EXPECT_THAT(narrow, HasSubstr("width=\"1048.00\""));
+}
+
 TEST(HoleMap, TextIsEscaped) {
   host::post::HoleMap map;
   map.title = "A<B & \"C\"";

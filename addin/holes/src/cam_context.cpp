@@ -27,17 +27,13 @@ void tell(const Ptr<host::core::UserInterface>& ui, const std::string& text) {
   ui->messageBox(text);
 }
 
-}  // namespace
-
-std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Application>& app) {
-  if (!app) {
-    throw std::invalid_argument("No host application to read the CAM setup from");
-  }
-  const Ptr<host::core::UserInterface> ui = app->userInterface();
-
+// The context, or nothing with `missing` set to the message that says what is missing.
+std::optional<CamContext> context_of(const Ptr<host::core::Application>& app,
+                                     const Ptr<host::core::UserInterface>& ui,
+                                     std::string& missing) {
   const Ptr<host::core::Document> doc = app->activeDocument();
   if (!doc) {
-    tell(ui, "Please open a model file.");
+    missing = "Please open a model file.";
     return std::nullopt;
   }
 
@@ -45,13 +41,13 @@ std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Applicat
   const Ptr<host::cam::CAM> cam =
       products ? host::cam::CAM::cast(products->itemByProductType("CAMProductType")) : nullptr;
   if (!cam) {
-    tell(ui, "CAM Product not accessible.");
+    missing = "CAM Product not accessible.";
     return std::nullopt;
   }
 
   const Ptr<host::cam::Setup> setup = find_active_setup(cam);
   if (!setup) {
-    tell(ui, "Please activate a CAM Setup.");
+    missing = "Please activate a CAM Setup.";
     return std::nullopt;
   }
 
@@ -68,11 +64,36 @@ std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Applicat
   modelToWcsTransform.invert();
 
   if (setup->models().count() == 0) {
-    tell(ui, "No models found in the active setup.");
+    missing = "No models found in the active setup.";
     return std::nullopt;
   }
 
   return CamContext{app, ui, doc, cam, setup, zAxis, modelToWcsTransform};
+}
+
+void require_application(const Ptr<host::core::Application>& app) {
+  if (!app) {
+    throw std::invalid_argument("No host application to read the CAM setup from");
+  }
+}
+
+}  // namespace
+
+std::optional<CamContext> _helper_get_cam_context(const Ptr<host::core::Application>& app) {
+  require_application(app);
+  const Ptr<host::core::UserInterface> ui = app->userInterface();
+  std::string missing;
+  auto context = context_of(app, ui, missing);
+  if (!context) {
+    tell(ui, missing);
+  }
+  return context;
+}
+
+std::optional<CamContext> quiet_cam_context(const Ptr<host::core::Application>& app) {
+  require_application(app);
+  std::string missing;
+  return context_of(app, app->userInterface(), missing);
 }
 
 }  // namespace vantor

@@ -9,22 +9,29 @@
 
 namespace vantor {
 
+std::vector<HoleRecord> analyze_holes(const host::core::ObjectCollection& models,
+                                      const host::core::Vector3D& setup_z_axis,
+                                      const host::core::Matrix3D& modelToWcsTransform) {
+  const auto bodies = holes_detail::collect_model_bodies(models);
+  holes_detail::SegmentGroups groups =
+      holes_detail::collect_cylinder_segments(bodies, setup_z_axis, modelToWcsTransform);
+
+  std::vector<HoleRecord> records;
+  records.reserve(groups.count());
+  for (std::size_t group = 0; group < groups.count(); ++group) {
+    if (auto record = holes_detail::build_hole_record(groups.group(group), setup_z_axis)) {
+      records.push_back(std::move(*record));
+    }
+  }
+  return records;
+}
+
 std::optional<std::vector<HoleRecord>> _helper_analyze_all_holes(
     const host::core::Ptr<host::cam::Setup>& /*setup*/, const host::core::ObjectCollection& models,
     const host::core::Vector3D& setup_z_axis, const host::core::Matrix3D& modelToWcsTransform,
     const host::core::Ptr<host::core::UserInterface>& ui) {
   try {
-    const auto bodies = holes_detail::collect_model_bodies(models);
-    holes_detail::SegmentGroups groups =
-        holes_detail::collect_cylinder_segments(bodies, setup_z_axis, modelToWcsTransform);
-
-    std::vector<HoleRecord> records;
-    records.reserve(groups.count());
-    for (std::size_t group = 0; group < groups.count(); ++group) {
-      if (auto record = holes_detail::build_hole_record(groups.group(group), setup_z_axis)) {
-        records.push_back(std::move(*record));
-      }
-    }
+    std::vector<HoleRecord> records = analyze_holes(models, setup_z_axis, modelToWcsTransform);
     if (records.empty()) {
       return std::nullopt;
     }

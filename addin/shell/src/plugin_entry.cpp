@@ -1,5 +1,6 @@
 // The two functions the host calls by name after loading the plug-in: `run` when it starts
-// the add-in and `stop` when it stops it. They are the only symbols the plug-in exports.
+// the add-in and `stop` when it stops it. Beside `found_holes` (found_holes_entry.cpp) they are
+// the only symbols the plug-in exports.
 
 #include <string>
 

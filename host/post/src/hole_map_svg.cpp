@@ -18,7 +18,9 @@ namespace {
 
 constexpr double kDrawingWidth = 800.0;  // pixels of the part's view
 constexpr double kMargin = 24.0;
-constexpr double kLegendWidth = 200.0;
+constexpr double kLegendWidth = 200.0;  // at least
+// Room per character of a legend line at its font size (13 px sans-serif), generously.
+constexpr double kLegendCharWidth = 8.0;
 
 std::string escaped(const std::string& text) {
   std::string out;
@@ -41,6 +43,13 @@ std::string escaped(const std::string& text) {
     }
   }
   return out;
+}
+
+// Characters of UTF-8 text: every byte that does not continue a character.
+std::size_t characterCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  }));
 }
 
 std::string n(double value) {
@@ -91,11 +100,17 @@ std::string holeMapSvg(const HoleMap& map) {
     }
   }
   std::size_t legendRows = 0;
-  for (std::size_t count : counts) {
-    legendRows += count > 0;
+  double legendWidth = kLegendWidth;
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c] == 0) {
+      continue;
+    }
+    ++legendRows;
+    const std::string line = map.categories[c].label + " (" + std::to_string(counts[c]) + ")";
+    legendWidth = std::max(legendWidth, 20.0 + kLegendCharWidth * characterCount(line));
   }
 
-  const double width = 2.0 * kMargin + spanX * scale + kLegendWidth;
+  const double width = 2.0 * kMargin + spanX * scale + legendWidth;
   const double height =
       std::max(2.0 * kMargin + 30.0 + spanY * scale, 2.0 * kMargin + 60.0 + 22.0 * legendRows);
   std::ostringstream svg;
@@ -126,7 +141,12 @@ std::string holeMapSvg(const HoleMap& map) {
         hole.category < map.categories.size() ? map.categories[hole.category].colour : "gray";
     const double r = std::max(hole.radius * scale, 2.0);
     svg << "<circle cx=\"" << n(px(hole.at.x)) << "\" cy=\"" << n(py(hole.at.y)) << "\" r=\""
-        << n(r) << "\" fill=\"" << colour << "\" stroke=\"black\" stroke-width=\"0.5\"/>\n";
+        << n(r) << "\" fill=\"" << colour << "\" stroke=\"black\" stroke-width=\"0.5\"";
+    if (hole.note.empty()) {
+      svg << "/>\n";
+    } else {
+      svg << "><title>" << escaped(hole.note) << "</title></circle>\n";
+    }
     if (hole.number > 0) {
       svg << "<text x=\"" << n(px(hole.at.x) + r + 1.0) << "\" y=\"" << n(py(hole.at.y) - r - 1.0)
           << "\">" << hole.number << "</text>\n";
@@ -187,7 +207,7 @@ HoleMap holeMapOfProgram(const std::string& title, const std::vector<std::vector
       auto [it, added] = byPosition.emplace(key, map.holes.size());
       if (added) {
         map.holes.push_back(
-            {hole.at, hole.radius, category, static_cast<int>(map.holes.size()) + 1});
+            {hole.at, hole.radius, category, static_cast<int>(map.holes.size()) + 1, {}});
         continue;
       }
       MapHole& known = map.holes[it->second];

@@ -26,6 +26,13 @@ AddInModule::Entry resolve(void* handle, const char* name, const std::filesystem
   return reinterpret_cast<AddInModule::Entry>(symbol);
 }
 
+// An entry the plug-in may leave out: null when it has none.
+addin::FoundHolesEntry optionalFoundHoles(void* handle) {
+  dlerror();
+  void* symbol = dlsym(handle, addin::FOUND_HOLES_ENTRY);
+  return reinterpret_cast<addin::FoundHolesEntry>(symbol);
+}
+
 }  // namespace
 
 std::filesystem::path addInLibraryPath(const std::filesystem::path& folder) {
@@ -58,8 +65,10 @@ void AddInModule::open(const std::filesystem::path& folder) {
   try {
     run_ = resolve(handle, "run", file);
     stop_ = resolve(handle, "stop", file);
+    foundHoles_ = optionalFoundHoles(handle);
   } catch (...) {
     run_ = stop_ = nullptr;
+    foundHoles_ = nullptr;
     dlclose(handle);
     throw;
   }
@@ -75,6 +84,7 @@ void* AddInModule::release() {
   void* handle = handle_;
   handle_ = nullptr;
   run_ = stop_ = nullptr;
+  foundHoles_ = nullptr;
   file_.clear();
   return handle;
 }

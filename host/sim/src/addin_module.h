@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "host/api/found_holes_entry.h"
+
 namespace host::sim {
 
 // One add-in plug-in opened with dlopen: `<folder>/lib<folder name>.so` with the C entry points
-// `bool run(const char* context)` and `bool stop(const char* context)`.
+// `bool run(const char* context)` and `bool stop(const char* context)`, and optionally
+// `found_holes` (host/api/found_holes_entry.h).
 class AddInModule {
  public:
   using Entry = bool (*)(const char*);
@@ -28,11 +31,14 @@ class AddInModule {
   const std::filesystem::path& file() const { return file_; }
   Entry run() const { return run_; }
   Entry stop() const { return stop_; }
+  // Null when the plug-in does not offer it.
+  addin::FoundHolesEntry foundHoles() const { return foundHoles_; }
 
  private:
   void* handle_ = nullptr;
   Entry run_ = nullptr;
   Entry stop_ = nullptr;
+  addin::FoundHolesEntry foundHoles_ = nullptr;
   std::filesystem::path file_;
 };
 

@@ -52,8 +52,9 @@ toolpath::ToolData toolOf(const ToolData& tool) {
   return data;
 }
 
-// The segment between the face's rims: its axis position where it opens and its heights.
-toolpath::HoleSegment segmentOf(const FaceData& face) {
+}  // namespace
+
+toolpath::HoleSegment holeSegmentOf(const FaceData& face) {
   toolpath::HoleSegment segment;
   const double* p = face.axisPoint;
   const double* d = face.axisDirection;
@@ -64,8 +65,6 @@ toolpath::HoleSegment segmentOf(const FaceData& face) {
   segment.radius = face.radiusMm;
   return segment;
 }
-
-}  // namespace
 
 std::variant<toolpath::OperationData, std::string> operationDataOf(
     const OperationSnapshot& snapshot) {
@@ -80,7 +79,7 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
     if (!face.isCylinder) {
       return std::string("A selected face is not cylindrical.");
     }
-    data.faces.push_back(segmentOf(face));
+    data.faces.push_back(holeSegmentOf(face));
   }
   data.partTop = snapshot.partTopMm;
 

@@ -70,12 +70,14 @@ std::vector<core::Point3D> boundingPoints(const core::Ptr<fusion::BRepEdge>& edg
   return {edge->pointOnEdge()};
 }
 
-FaceData faceData(const std::string& parameter, const core::Ptr<fusion::BRepFace>& face,
-                  const core::Matrix3D& modelToWcs) {
+}  // namespace
+
+FaceData faceDataOf(const std::string& parameter, const fusion::BRepFace& face,
+                    const core::Matrix3D& modelToWcs) {
   FaceData data;
   data.parameter = parameter;
-  data.entityToken = face->entityToken();
-  const auto cylinder = core::Cylinder::cast(face->geometry());
+  data.entityToken = face.entityToken();
+  const auto cylinder = core::Cylinder::cast(face.geometry());
   if (!cylinder) {
     return data;
   }
@@ -91,7 +93,7 @@ FaceData faceData(const std::string& parameter, const core::Ptr<fusion::BRepFace
   }
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
-  for (const auto& edge : face->edges()) {
+  for (const auto& edge : face.edges()) {
     for (core::Point3D point : boundingPoints(edge)) {
       point.transformBy(modelToWcs);
       const double along = dot(origin.vectorTo(point), axis);
@@ -112,8 +114,6 @@ FaceData faceData(const std::string& parameter, const core::Ptr<fusion::BRepFace
   data.bottom = low * kMmPerCm;
   return data;
 }
-
-}  // namespace
 
 ToolData readToolData(const core::Ptr<Tool>& tool) {
   ToolData data;
@@ -165,7 +165,7 @@ OperationSnapshot snapshotOf(const ModelOperation& operation) {
     }
     for (const auto& object : state.objects) {
       if (const auto face = fusion::BRepFace::cast(object)) {
-        snapshot.faces.push_back(faceData(definition.name, face, modelToWcs));
+        snapshot.faces.push_back(faceDataOf(definition.name, *face, modelToWcs));
       }
     }
   }

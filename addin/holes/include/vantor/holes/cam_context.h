@@ -33,4 +33,8 @@ host::core::Ptr<host::cam::Setup> find_active_setup(const host::core::Ptr<host::
 std::optional<CamContext> _helper_get_cam_context(
     const host::core::Ptr<host::core::Application>& app);
 
+// The same context without telling anyone what is missing: for a caller that merely asks after
+// a command has already shown the person why there is none.
+std::optional<CamContext> quiet_cam_context(const host::core::Ptr<host::core::Application>& app);
+
 }  // namespace vantor

@@ -24,4 +24,10 @@ std::optional<std::vector<HoleRecord>> _helper_analyze_all_holes(
     const host::core::Vector3D& setup_z_axis, const host::core::Matrix3D& modelToWcsTransform,
     const host::core::Ptr<host::core::UserInterface>& ui);
 
+// The same analysis without its catch-all: every record found (possibly none), or the failure
+// propagated to the caller. Shows nothing.
+std::vector<HoleRecord> analyze_holes(const host::core::ObjectCollection& models,
+                                      const host::core::Vector3D& setup_z_axis,
+                                      const host::core::Matrix3D& modelToWcsTransform);
+
 }  // namespace vantor

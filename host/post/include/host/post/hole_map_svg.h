@@ -20,6 +20,8 @@ struct MapHole {
   double radius = 0.0;
   std::size_t category = 0;  // index into HoleMap::categories
   int number = 0;            // the label drawn beside it; 0 for none
+  // Shown when the pointer rests on the hole (its SVG title); empty for none.
+  std::string note;
 };
 
 // A top view in the setup's WCS (millimetres, X to the right, Y up): the part's outline loops,

@@ -10,6 +10,7 @@
 #include "host/api/adsk.h"
 #include "host/sim/documents.h"
 #include "host/sim/driver.h"
+#include "host/sim/found_holes.h"
 
 namespace host::sim {
 
@@ -81,6 +82,10 @@ class SimHost {
   // so. Nothing happens when no add-in is loaded.
   void unloadAddIn();
   bool hasAddIn() const;
+  // Asks the loaded add-in which holes it finds in the active setup of the document in front,
+  // through its `found_holes` entry, in the add-in's order. Throws FoundHolesError when it
+  // cannot tell (see there).
+  std::vector<FoundHole> foundHoles();
 
  private:
   friend class Driver;

@@ -15,6 +15,10 @@ namespace host::cam {
 std::variant<toolpath::OperationData, std::string> operationDataOf(
     const OperationSnapshot& snapshot);
 
+// A cylindrical face as a vertical hole segment: its axis position where it opens (its upper
+// rim) and its heights, all in the face's WCS (mm).
+toolpath::HoleSegment holeSegmentOf(const FaceData& face);
+
 // The engine that computes real toolpaths: drill cycles, helical thread milling and bores.
 class MachiningToolpathEngine : public ToolpathEngine {
  public:

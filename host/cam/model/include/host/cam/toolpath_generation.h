@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/api/cam/cam.h"
+#include "host/api/fusion/brep.h"
 #include "host/cam/operations_model.h"
 #include "host/cam/toolpath_engine.h"
 
@@ -97,6 +98,12 @@ std::vector<core::Ptr<ModelOperation>> operationsToGenerate(
 // The snapshot of an operation, read through the API (tool parameters, faces): call it as the
 // host on the user-interface thread.
 OperationSnapshot snapshotOf(const ModelOperation& operation);
+
+// A face as toolpath generation reads it, in the WCS that `modelToWcs` maps model coordinates
+// into (mm); only a cylinder carries axis data. `parameter` names the geometry parameter that
+// holds it, if any. Reads the face through the API: call it as the host.
+FaceData faceDataOf(const std::string& parameter, const fusion::BRepFace& face,
+                    const core::Matrix3D& modelToWcs);
 
 // A tool's data as the host reads it through its parameters.
 ToolData readToolData(const core::Ptr<Tool>& tool);
