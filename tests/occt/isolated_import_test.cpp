@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 std::string failureOf(const std::function<std::string()>& translate,
                       std::chrono::milliseconds limit = 20s) {
   try {
-    runTranslationInChild(limit, TranslationJob{translate, {}});
+    runTranslationInChild(limit, TranslationJob{translate, {}, {}});
   } catch (const TranslationFailed& failure) {
     return std::string("failed: ") + failure.what();
   } catch (const TranslationThrew& error) {
@@ -67,6 +67,24 @@ TEST_F(IsolatedImport, ACrashEndlessWorkOrAnExceptionCostsOnlyTheChild) {
             "threw: no such entity #12");
   EXPECT_EQ(failureOf([]() -> std::string { return "bytes back"; }), "no failure");
   expectGoodImport();
+}
+
+TEST_F(IsolatedImport, WorkAlongsideThatFailsStopsTheChildAtOnce) {
+  const auto started = std::chrono::steady_clock::now();
+  const TranslationJob job{[]() -> std::string {
+                             std::this_thread::sleep_for(30s);
+                             return "too late";
+                           },
+                           {},
+                           [] { throw std::runtime_error("the text is flawed"); }};
+  try {
+    runTranslationInChild(60s, job);
+    ADD_FAILURE() << "the failure alongside did not come out";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the text is flawed");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the child was waited for";
+  EXPECT_EQ(failureOf([]() -> std::string { return "bytes back"; }), "no failure");
 }
 
 TEST_F(IsolatedImport, AProcessWithOtherThreadsStartsTheTranslatorProgram) {

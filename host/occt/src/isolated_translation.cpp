@@ -253,6 +253,9 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const Tra
   std::string message;
   bool finished = false;
   try {
+    if (job.alongside) {
+      job.alongside();
+    }
     finished = readUntilClosed(pipe.readEnd(), deadline, message);
   } catch (...) {
     ::kill(child.pid, SIGKILL);

@@ -28,6 +28,10 @@ class TranslationThrew : public std::runtime_error {
 struct TranslationJob {
   std::function<std::string()> translate;
   std::vector<std::string> helperArguments;  // after the helper's own path
+  // Work for this process while the child translates, e.g. checks of the input that would
+  // otherwise delay the start. An exception it throws stops the child and comes out of
+  // runTranslationInChild as it is.
+  std::function<void()> alongside;
 };
 
 // Runs the job in a child process and returns the bytes it made. Whatever happens in the child

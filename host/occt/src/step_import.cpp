@@ -128,13 +128,18 @@ ImportedModel importStep(const std::filesystem::path& file) {
 
 ImportedModel importStep(const std::filesystem::path& file, std::chrono::milliseconds timeLimit) {
   requireReadableFile(file);
-  if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
-    fail(file, *flaw);
-  }
   silenceOcctConsole();
   const std::lock_guard lock(stepTranslationMutex());
   try {
-    const TranslationJob job{[&file] { return translateStepToBytes(file); }, {file.string()}};
+    // The text check runs while the child translates: a flawed file stops the child, a sound
+    // one (nearly every file) costs no time for it.
+    const TranslationJob job{[&file] { return translateStepToBytes(file); },
+                             {file.string()},
+                             [&file] {
+                               if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
+                                 fail(file, *flaw);
+                               }
+                             }};
     return decodeImportedModel(runTranslationInChild(timeLimit, job));
   } catch (const TranslationThrew& error) {
     throw StepImportError(error.what());
