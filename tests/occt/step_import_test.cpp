@@ -22,6 +22,7 @@
 #include "host/occt/part_builder.h"
 #include "host/occt/step_export.h"
 #include "host/occt/step_import.h"
+#include "step_lexer_input.h"
 
 namespace occt_test {
 namespace {
@@ -206,6 +207,42 @@ TEST(StepImport, SolidNamesComeFromTheFileAndUnnamedSolidsAreNumbered) {
   text.replace(at, unnamed.size(), "MANIFOLD_SOLID_BREP('Bracket'");
   writeText(folder.file("named.stp"), text);
   EXPECT_EQ(onlyBody(importStep(folder.file("named.stp")))->name(), "Bracket");
+}
+
+TEST(StepImport, TheScannerReadsAheadAndTokensAcrossItsReadsComeThroughWhole) {
+  EXPECT_TRUE(host::occt::stepLexerReadsAhead());
+
+  TempFolder folder;
+  const PartBuilder builder = machinedPlate();
+  builder.exportStep(folder.file("plate.stp"));
+  const FaceSummary expected = summarize(onlyBody(importStep(folder.file("plate.stp"))));
+
+  // The scanner reads 8 KB at a time and holds at most 16 KB of one token (OpenCASCADE refuses
+  // longer ones, read ahead or not): a 12 KB name spans reads; so do a 40 KB comment of short
+  // lines and DOS line ends throughout.
+  std::string longName;
+  for (int i = 0; longName.size() < 12'000; ++i) {
+    longName += "Bracket" + std::to_string(i) + " ";
+  }
+  std::string text = readText(folder.file("plate.stp"));
+  const std::string unnamed = "MANIFOLD_SOLID_BREP(''";
+  const auto at = text.find(unnamed);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, unnamed.size(), "MANIFOLD_SOLID_BREP('" + longName + "'");
+  std::string comment = "/*";
+  while (comment.size() < 40'000) {
+    comment += " a comment line with a * and a / in it\n";
+  }
+  text.insert(text.find("DATA;") + 5, "\n" + comment + "*/\n");
+  std::string dos;
+  for (const char c : text) {
+    dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  writeText(folder.file("long.stp"), dos);
+
+  const Ptr<BRepBody> body = onlyBody(importStep(folder.file("long.stp")));
+  EXPECT_EQ(body->name(), longName);
+  EXPECT_EQ(summarize(body), expected);
 }
 
 TEST(StepImport, OtherStepReadersKeepOpenCascadesOwnHealing) {
