@@ -77,3 +77,26 @@ TEST(Matrix3D, SingularMatrixDoesNotInvertAndStaysUnchanged) {
   EXPECT_FALSE(flat.invert());
   EXPECT_TRUE(flat.isEqualTo(before));
 }
+
+TEST(Vector3D, NormalizeGivesTheDirectionOfVeryLongAndVeryShortVectors) {
+  const double half = std::sqrt(0.5);
+  struct Case {
+    Vector3D vector;
+    Vector3D direction;
+  };
+  for (const Case& c :
+       {Case{{3.0, 0.0, 4.0}, {0.6, 0.0, 0.8}}, Case{{1e300, 1e300, 0.0}, {half, half, 0.0}},
+        Case{{1e-300, 0.0, -1e-300}, {half, 0.0, -half}},
+        Case{{0.0, 5e-324, 0.0}, {0.0, 1.0, 0.0}}}) {
+    Vector3D v = c.vector;
+    ASSERT_TRUE(v.normalize()) << c.vector.x() << "," << c.vector.y() << "," << c.vector.z();
+    EXPECT_NEAR(v.x(), c.direction.x(), 1e-15);
+    EXPECT_NEAR(v.y(), c.direction.y(), 1e-15);
+    EXPECT_NEAR(v.z(), c.direction.z(), 1e-15);
+  }
+  for (const Vector3D& refused :
+       {Vector3D(0.0, 0.0, 0.0), Vector3D(INFINITY, 0.0, 0.0), Vector3D(NAN, 1.0, 0.0)}) {
+    Vector3D v = refused;
+    EXPECT_FALSE(v.normalize());
+  }
+}

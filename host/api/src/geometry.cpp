@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "host/api/core/curves.h"
@@ -13,11 +14,25 @@ double Vector3D::length() const {
 }
 
 bool Vector3D::normalize() {
-  const double len = length();
-  if (len == 0.0) {
+  if (!std::isfinite(x_) || !std::isfinite(y_) || !std::isfinite(z_)) {
     return false;
   }
-  scaleBy(1.0 / len);
+  // Squares of components beyond about 1e150 overflow and those below 1e-150 lose their digits;
+  // such a vector is first divided by its largest component, so that it still gives its
+  // direction. Others are scaled directly, as they always were.
+  constexpr double SAFE_LOW = 1e-150;
+  constexpr double SAFE_HIGH = 1e150;
+  const double len = length();
+  if (!(len > SAFE_LOW && len < SAFE_HIGH)) {
+    const double largest = std::max({std::abs(x_), std::abs(y_), std::abs(z_)});
+    if (largest == 0.0) {
+      return false;
+    }
+    x_ /= largest;
+    y_ /= largest;
+    z_ /= largest;
+  }
+  scaleBy(1.0 / length());
   return true;
 }
 

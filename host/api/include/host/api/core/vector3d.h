@@ -27,7 +27,8 @@ class Vector3D {
             x_ * other.y_ - y_ * other.x_};
   }
   double length() const;
-  // Scales to unit length; false (and unchanged) for a zero vector.
+  // Scales to unit length; false (and unchanged) for a zero vector or one with a component
+  // that is not finite.
   bool normalize();
   void scaleBy(double factor) {
     x_ *= factor;
