@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +29,49 @@ TranslationThrew::~TranslationThrew() = default;
 
 namespace {
 
-// The first byte of what the child writes says whether the rest is the result or an error text.
+// What the child writes: progress records (a kind byte and an 8-byte item) as the work goes on,
+// then one answer, whose first byte says whether the rest is the result or an error text.
 constexpr char RESULT = 'R';
 constexpr char ERROR = 'E';
+constexpr char ITEM_STARTED = '+';
+constexpr char ITEM_FINISHED = '-';
+constexpr std::size_t RECORD_SIZE = 1 + sizeof(std::uint64_t);
+
+// Where this process, when it is a translation child, writes its answer and progress.
+std::atomic<int> answerFd{-1};
+
+void noteItem(char kind, std::uint64_t item) {
+  const int fd = answerFd.load();
+  if (fd < 0) {
+    return;
+  }
+  char record[RECORD_SIZE];
+  record[0] = kind;
+  std::memcpy(record + 1, &item, sizeof item);
+  // One write of fewer than PIPE_BUF bytes: records of several threads never interleave.
+  while (::write(fd, record, sizeof record) < 0 && errno == EINTR) {
+  }
+}
+
+// The progress records at the front of a child's message; the answer after them is left in
+// `message`. Returns the items started and not finished.
+std::set<std::uint64_t> takeProgress(std::string& message) {
+  std::set<std::uint64_t> unfinished;
+  std::size_t at = 0;
+  while (message.size() - at >= RECORD_SIZE &&
+         (message[at] == ITEM_STARTED || message[at] == ITEM_FINISHED)) {
+    std::uint64_t item = 0;
+    std::memcpy(&item, message.data() + at + 1, sizeof item);
+    if (message[at] == ITEM_STARTED) {
+      unfinished.insert(item);
+    } else {
+      unfinished.erase(item);
+    }
+    at += RECORD_SIZE;
+  }
+  message.erase(0, at);
+  return unfinished;
+}
 
 class Pipe {
  public:
@@ -221,6 +263,14 @@ std::string translatorHelperPath() {
   return {};
 }
 
+void noteItemStarted(std::uint64_t item) {
+  noteItem(ITEM_STARTED, item);
+}
+
+void noteItemFinished(std::uint64_t item) {
+  noteItem(ITEM_FINISHED, item);
+}
+
 void answerAndExit(int fd, const std::function<std::string()>& translate) {
   // A file that makes the translation allocate without end must cost the child, not the host:
   // when memory runs out, the kernel ends the child first.
@@ -229,6 +279,7 @@ void answerAndExit(int fd, const std::function<std::string()>& translate) {
     std::fclose(oom);
   }
   OSD::SetSignal(/*theFloatingSignal=*/Standard_False);
+  answerFd = fd;
   std::string message(1, RESULT);
   try {
     message += translate();
@@ -262,14 +313,15 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const Tra
     waitFor(child.pid);
     throw;
   }
+  std::set<std::uint64_t> unfinished = takeProgress(message);
   if (!finished) {
     ::kill(child.pid, SIGKILL);
     waitFor(child.pid);
-    throw TranslationFailed(describeLimit(timeLimit));
+    throw TranslationFailed(describeLimit(timeLimit), std::move(unfinished));
   }
   const int status = waitFor(child.pid);
   if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
-    throw TranslationFailed(describeEnd(status));
+    throw TranslationFailed(describeEnd(status), std::move(unfinished));
   }
   if (message.front() == ERROR) {
     throw TranslationThrew(message.substr(1));

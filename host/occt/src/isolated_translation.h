@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,11 +11,18 @@
 namespace host::occt {
 
 // A translation that did not hand back a result: it crashed, ran out of time or failed. The
-// message says what happened, without the file's name.
+// message says what happened, without the file's name. `unfinished` lists the items (see
+// noteItemStarted) the child had started and not finished when it ended: where it crashed or
+// got stuck.
 class TranslationFailed : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TranslationFailed(const std::string& what, std::set<std::uint64_t> unfinished = {})
+      : std::runtime_error(what), unfinished_(std::move(unfinished)) {}
   ~TranslationFailed() override;
+  const std::set<std::uint64_t>& unfinished() const { return unfinished_; }
+
+ private:
+  std::set<std::uint64_t> unfinished_;
 };
 
 // An exception that escaped the translation in the child; the message is the exception's.
@@ -55,6 +64,11 @@ bool translationForks();
 // The translator helper program: VANTOR_STEP_TRANSLATOR from the environment, else the one the
 // build placed, else "vantor_step_translator" beside this program; empty when none exists.
 std::string translatorHelperPath();
+
+// Inside a translation child, from any thread: the work on one item (e.g. one solid) starts or
+// ends here, which the parent learns as it happens. Outside a child, nothing happens.
+void noteItemStarted(std::uint64_t item);
+void noteItemFinished(std::uint64_t item);
 
 // The child's side: runs `translate`, writes its result (or the error text) for the parent to
 // `fd` and ends the process without running this process's exit handlers.

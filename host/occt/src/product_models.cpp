@@ -176,7 +176,10 @@ class Collector {
     }
     const std::vector<TopoDS_Shape> shapes = mapOnWorkers<TopoDS_Shape>(
         plannedBodies_,
-        [&shapeOfBody](const PlannedBody& body) { return shapeOfBody(body.solid, body.name); },
+        [this, &shapeOfBody](const PlannedBody& body) {
+          return shapeOfBody(static_cast<std::size_t>(&body - plannedBodies_.data()), body.solid,
+                             body.name);
+        },
         workers);
     std::vector<core::Ptr<fusion::BRepBody>> bodies;
     bodies.reserve(shapes.size());

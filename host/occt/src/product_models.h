@@ -26,9 +26,10 @@ class ProductModels {
   using SolidNamer = std::function<std::string(const TopoDS_Shape& solid)>;
   // The shape a body named `bodyName` is made of, from a solid of a part (or from a part
   // without solids); called once per part's solid however often the part is placed, on up to
-  // `workers` threads at once.
-  using BodyShaper =
-      std::function<TopoDS_Shape(const TopoDS_Shape& solid, const std::string& bodyName)>;
+  // `workers` threads at once. `bodyIndex` numbers the distinct bodies in the order of the
+  // file's products, the same in every translation of the same file.
+  using BodyShaper = std::function<TopoDS_Shape(std::size_t bodyIndex, const TopoDS_Shape& solid,
+                                                const std::string& bodyName)>;
 
   // `reader` has transferred its roots.
   explicit ProductModels(STEPControl_Reader& reader);

@@ -13,6 +13,7 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include "body_repair.h"
 #include "host/occt/import_workers.h"
 #include "import_notes.h"
 #include "isolated_translation.h"
@@ -57,7 +58,8 @@ constexpr double kMillimetresPerCentimetre = 10.0;
 // included, so the deferred healing goes in after it; each part's solids are healed below, once
 // however often the part is placed.
 std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file,
-                                              STEPControl_Reader& reader) {
+                                              STEPControl_Reader& reader,
+                                              const BodiesLeftAsRead& leftAsRead) {
   const ScopedStepHealing healing;
   // Marking smooth edges (regularity) serves shading, not the host, and on a file with a
   // non-finite parameter it loops without end. The setting exists once the reader is made.
@@ -82,9 +84,10 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file,
   const ProductModels products(reader);
   const SolidNames names(reader.WS()->TransferReader()->TransientProcess());
   return products.models([&names](const TopoDS_Shape& solid) { return names.of(solid); },
-                         [&healing](const TopoDS_Shape& solid, const std::string& bodyName) {
-                           return mergeSameDomainTolerant(
-                               healShape(solid, healing.tolerancesOf(solid)), bodyName);
+                         [&healing, &leftAsRead](std::size_t index, const TopoDS_Shape& solid,
+                                                 const std::string& bodyName) {
+                           return repairedBody(index, solid, bodyName, healing.tolerancesOf(solid),
+                                               leftAsRead);
                          },
                          stepImportWorkers());
 }
@@ -96,10 +99,11 @@ void useCentimetres() {
 }
 
 // The translation proper, in the process that calls it.
-ImportedModel translate(const std::filesystem::path& file, STEPControl_Reader& reader) {
+ImportedModel translate(const std::filesystem::path& file, STEPControl_Reader& reader,
+                        const BodiesLeftAsRead& leftAsRead) {
   try {
     ImportNotesScope notes;
-    ImportedModel model{file.stem().string(), readModels(file, reader), {}};
+    ImportedModel model{file.stem().string(), readModels(file, reader, leftAsRead), {}};
     model.skipped = notes.take();
     return model;
   } catch (const Standard_Failure& failure) {
@@ -126,31 +130,66 @@ ImportedModel importStep(const std::filesystem::path& file) {
   return importStep(file, stepImportTimeLimit(error ? 0 : size));
 }
 
+namespace {
+
+// One translation in a child process.
+ImportedModel translateInChild(const std::filesystem::path& file,
+                               std::chrono::milliseconds timeLimit,
+                               const BodiesLeftAsRead& leftAsRead) {
+  std::vector<std::string> helperArguments{file.string()};
+  if (!leftAsRead.empty()) {
+    helperArguments.push_back(std::string(LEFT_AS_READ_OPTION) + bodiesAsText(leftAsRead));
+  }
+  // The text check runs while the child translates: a flawed file stops the child, a sound
+  // one (nearly every file) costs no time for it.
+  const TranslationJob job{[&file, &leftAsRead] { return translateStepToBytes(file, leftAsRead); },
+                           helperArguments,
+                           [&file] {
+                             if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
+                               fail(file, *flaw);
+                             }
+                           }};
+  return decodeImportedModel(runTranslationInChild(timeLimit, job));
+}
+
+}  // namespace
+
 ImportedModel importStep(const std::filesystem::path& file, std::chrono::milliseconds timeLimit) {
   requireReadableFile(file);
   silenceOcctConsole();
   const std::lock_guard lock(stepTranslationMutex());
-  try {
-    // The text check runs while the child translates: a flawed file stops the child, a sound
-    // one (nearly every file) costs no time for it.
-    const TranslationJob job{[&file] { return translateStepToBytes(file); },
-                             {file.string()},
-                             [&file] {
-                               if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
-                                 fail(file, *flaw);
-                               }
-                             }};
-    return decodeImportedModel(runTranslationInChild(timeLimit, job));
-  } catch (const TranslationThrew& error) {
-    throw StepImportError(error.what());
-  } catch (const TranslationFailed& error) {
-    fail(file, std::string(error.what()) + ".");
-  } catch (const MalformedModelBytes& error) {
-    fail(file, std::string("its translation handed back a damaged result (") + error.what() + ").");
+  // A child that crashes or runs out of time while repairing some bodies is tried again with
+  // those bodies kept as read: the rest of the file still comes in. All attempts together take
+  // at most twice the time limit; the first failure is the one reported when none succeeds.
+  const auto deadline = std::chrono::steady_clock::now() + 2 * timeLimit;
+  BodiesLeftAsRead leftAsRead;
+  std::optional<std::string> firstFailure;
+  for (int attempt = 1;; ++attempt) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    try {
+      return translateInChild(file, std::min(timeLimit, left), leftAsRead);
+    } catch (const TranslationThrew& error) {
+      throw StepImportError(error.what());
+    } catch (const TranslationFailed& error) {
+      if (!firstFailure) {
+        firstFailure = std::string(error.what()) + ".";
+      }
+      const std::size_t before = leftAsRead.size();
+      leftAsRead.insert(error.unfinished().begin(), error.unfinished().end());
+      if (leftAsRead.size() == before || attempt == STEP_IMPORT_MAX_ATTEMPTS ||
+          std::chrono::steady_clock::now() >= deadline) {
+        fail(file, *firstFailure);
+      }
+    } catch (const MalformedModelBytes& error) {
+      fail(file,
+           std::string("its translation handed back a damaged result (") + error.what() + ").");
+    }
   }
 }
 
-std::string translateStepToBytes(const std::filesystem::path& file) {
+std::string translateStepToBytes(const std::filesystem::path& file,
+                                 const BodiesLeftAsRead& leftAsRead) {
   silenceOcctConsole();
   try {
     // This runs in a process that ends as soon as the bytes are written. The reader (the file's
@@ -159,7 +198,7 @@ std::string translateStepToBytes(const std::filesystem::path& file) {
     // plate's translation and more on assemblies.
     useCentimetres();
     auto* const reader = new STEPControl_Reader;
-    const auto* const model = new ImportedModel(translate(file, *reader));
+    const auto* const model = new ImportedModel(translate(file, *reader, leftAsRead));
     return encodeImportedModel(*model);
   } catch (const StepImportError&) {
     throw;
@@ -178,7 +217,7 @@ ImportedModel importStepInProcess(const std::filesystem::path& file) {
   const std::lock_guard lock(stepTranslationMutex());
   useCentimetres();
   STEPControl_Reader reader;
-  return translate(file, reader);
+  return translate(file, reader, {});
 }
 
 }  // namespace host::occt

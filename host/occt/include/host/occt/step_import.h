@@ -39,9 +39,11 @@ class StepImportError : public std::runtime_error {
 // binary B-Rep format, so that a crash, a stack overflow or endless work inside OpenCASCADE costs
 // only the child. The result is the model; or the model without the pieces that failed (a solid
 // whose same-domain merge failed is kept unmerged, a shape that healing cannot handle is kept as
-// read; `skipped` says so); or a StepImportError naming the file: not readable, text with flaws
-// the translation cannot survive (see step_text_check.h), crashed, or not finished within
-// `timeLimit` (by default stepImportTimeLimit of the file's size).
+// read, a body whose repair crashed the child or did not end is kept as read by another child,
+// at most STEP_IMPORT_MAX_ATTEMPTS children in all; `skipped` says so); or a StepImportError
+// naming the file: not readable, text with flaws the translation cannot survive (see
+// step_text_check.h), crashed, or not finished within `timeLimit` (by default
+// stepImportTimeLimit of the file's size; all attempts together take at most twice as long).
 ImportedModel importStep(const std::filesystem::path& file);
 ImportedModel importStep(const std::filesystem::path& file, std::chrono::milliseconds timeLimit);
 
@@ -53,6 +55,10 @@ inline constexpr std::chrono::seconds STEP_IMPORT_BASE_LIMIT{60};
 inline constexpr std::chrono::seconds STEP_IMPORT_LIMIT_PER_MB{30};
 inline constexpr std::chrono::seconds STEP_IMPORT_MAX_LIMIT{15 * 60};
 std::chrono::milliseconds stepImportTimeLimit(std::uintmax_t fileBytes);
+
+// How often an import translates a file whose repair of some bodies crashed or did not end,
+// each time with more bodies kept as read.
+inline constexpr int STEP_IMPORT_MAX_ATTEMPTS = 3;
 
 // The same translation in the calling process, unguarded: a file that crashes OpenCASCADE takes
 // the process with it. For measuring what the guard costs, and for tools that run in a
