@@ -7,6 +7,7 @@
 #include <string>
 
 #include "presentation_records.h"
+#include "step_lexer_input.h"
 
 namespace host::occt {
 
@@ -18,6 +19,7 @@ IFSelect_ReturnStatus loadStepFile(XSControl_Reader& reader, const std::filesyst
   }
   const std::optional<std::string> lighter = withoutPresentationPayload(text);
   std::istringstream stream(lighter ? *lighter : text);
+  const StepLexerSource source(stream);
   return reader.ReadStream(file.string().c_str(), stream);
 }
 

@@ -7,9 +7,10 @@
 // This program defines the scanner's input function itself. The library's vtables reach that
 // function through the dynamic linker, which binds it to the program's definition first (the
 // library build exports it by default, and host_occt exports ours, see CMakeLists.txt). Ours
-// fills the whole buffer the scanner offers by calling the library's own function until the
-// buffer is full or the text ends; the scanner's matching is unchanged, only its buffer is
-// refilled a few thousand times less often.
+// fills the whole buffer the scanner offers: from the stream the reader was given, when the
+// import named it (StepLexerSource), else by calling the library's own function until the buffer
+// is full or the text ends. The scanner's matching is unchanged; only its buffer is refilled a
+// few thousand times less often.
 
 #include "step_lexer_input.h"
 
@@ -30,6 +31,9 @@ constexpr const char* LEXER_INPUT_SYMBOL = "_ZN13stepFlexLexer10LexerInputEPci";
 // when the stream failed.
 using LibraryLexerInput = int (*)(stepFlexLexer* lexer, char* buffer, int maxSize);
 
+// The stream the reader on this thread was handed, when the import named it.
+thread_local std::istream* currentSource = nullptr;
+
 LibraryLexerInput libraryLexerInput() {
   static const auto found =
       reinterpret_cast<LibraryLexerInput>(::dlsym(RTLD_NEXT, LEXER_INPUT_SYMBOL));
@@ -39,6 +43,11 @@ LibraryLexerInput libraryLexerInput() {
 }  // namespace
 
 int stepFlexLexer::LexerInput(char* buffer, int maxSize) {
+  if (std::istream* const source = currentSource) {
+    source->read(buffer, maxSize);
+    const auto got = static_cast<int>(source->gcount());
+    return got > 0 || !source->bad() ? got : -1;
+  }
   const LibraryLexerInput read = libraryLexerInput();
   if (read == nullptr) {
     return -1;  // cannot happen while the library defines the function this one stands for
@@ -55,6 +64,14 @@ int stepFlexLexer::LexerInput(char* buffer, int maxSize) {
 }
 
 namespace host::occt {
+
+StepLexerSource::StepLexerSource(std::istream& text) : previous_(currentSource) {
+  currentSource = &text;
+}
+
+StepLexerSource::~StepLexerSource() {
+  currentSource = previous_;
+}
 
 bool stepLexerReadsAhead() {
   void* const bound = ::dlsym(RTLD_DEFAULT, LEXER_INPUT_SYMBOL);
