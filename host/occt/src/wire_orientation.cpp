@@ -1,6 +1,8 @@
 #include "wire_orientation.h"
 
+#include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <BRepTools.hxx>
@@ -11,6 +13,7 @@
 #include <Bnd_Box2d.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <ShapeExtend_WireData.hxx>
@@ -19,6 +22,7 @@
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
 
 namespace host::occt {
@@ -77,6 +81,50 @@ bool boxHolds(const Bnd_Box2d& outer, const Bnd_Box2d& inner) {
   return oxMin <= ixMin && oyMin <= iyMin && ixMax <= oxMax && iyMax <= oyMax;
 }
 
+// Twice the area the wire encloses in the face's parameters, signed by its sense (positive
+// counter-clockwise), from its edges' curves sampled in the wire's direction; nothing when an
+// edge has no curve on the face. The sampled polygon's area has the sign of the curves' area
+// except for wires that enclose next to nothing, which the caller leaves to the classifier.
+std::optional<double> twiceSignedArea(const TopoDS_Face& face, const TopoDS_Wire& wire) {
+  constexpr int SAMPLES_PER_CURVE = 32;
+  double sum = 0.0;
+  for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+    double first = 0.0;
+    double last = 0.0;
+    const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+    if (curve.IsNull()) {
+      return std::nullopt;
+    }
+    if (edge.Orientation() == TopAbs_REVERSED) {
+      std::swap(first, last);
+    }
+    const int samples = curve->IsKind(STANDARD_TYPE(Geom2d_Line)) ? 1 : SAMPLES_PER_CURVE;
+    gp_Pnt2d previous = curve->Value(first);
+    for (int i = 1; i <= samples; ++i) {
+      const gp_Pnt2d point = curve->Value(first + (last - first) * i / samples);
+      sum += previous.X() * point.Y() - point.X() * previous.Y();
+      previous = point;
+    }
+  }
+  return sum;
+}
+
+// Whether the wire runs clockwise, so that the point at infinity lies inside the region it
+// bounds: from its area, or by OpenCASCADE's classifier when the area is too small to tell.
+bool runsClockwise(const TopoDS_Face& face, const TopoDS_Wire& wire, const Bnd_Box2d& box) {
+  double xMin, yMin, xMax, yMax;
+  box.Get(xMin, yMin, xMax, yMax);
+  const double boxArea = (xMax - xMin) * (yMax - yMin);
+  if (const std::optional<double> area = twiceSignedArea(face, wire)) {
+    if (std::abs(*area) > 1e-6 * boxArea && boxArea > 0.0) {
+      return *area < 0.0;
+    }
+  }
+  const BRepTopAdaptor_FClass2d classifier(faceOfWire(face, wire), Precision::PConfusion());
+  return classifier.PerformInfinitePoint() == TopAbs_IN;
+}
+
 // The face's wires, each with its box and sense, when every one is a closed loop of edges
 // with curves on the face; nothing for faces that hold anything else (vertices, internal or
 // external wires).
@@ -94,8 +142,7 @@ std::optional<std::vector<Wire>> wiresOf(const TopoDS_Face& face) {
       return std::nullopt;
     }
     wire.box = *box;
-    const BRepTopAdaptor_FClass2d classifier(faceOfWire(face, wire.wire), Precision::PConfusion());
-    wire.holeSense = classifier.PerformInfinitePoint() == TopAbs_IN;
+    wire.holeSense = runsClockwise(face, wire.wire, wire.box);
     wires.push_back(std::move(wire));
   }
   return wires;
