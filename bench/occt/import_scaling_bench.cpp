@@ -149,6 +149,11 @@ class ScalingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+      // With --benchmark_repetitions the median stands for the repetitions (it comes after
+      // them); the other aggregates (mean, spread) are not times of a run.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+        continue;
+      }
       const std::string name = run.benchmark_name();
       const auto number = [&name](const std::string& key) {
         const auto at = name.find(key);
