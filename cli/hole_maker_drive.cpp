@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "host_session.h"
 #include "operation_tree_output.h"
+#include "output_file.h"
 #include "printable_text.h"
 #include "program_outputs.h"
 #include "progress_echo.h"
@@ -146,29 +146,6 @@ bool waiting_cancelled(const host::sim::Driver& driver) {
   return !dialogs.empty() && dialogs.back().cancelled;
 }
 
-std::string active_setup_name(HostSession& session) {
-  auto document = session.host().activeDocument();
-  if (document && document->cam()) {
-    for (const auto& setup : document->cam()->setupList()) {
-      if (setup->isActive()) {
-        return setup->name();
-      }
-    }
-  }
-  return "";
-}
-
-bool write_json(const std::filesystem::path& file, const nlohmann::ordered_json& tree) {
-  std::ofstream out(file);
-  out << tree.dump(2) << '\n';
-  out.close();
-  if (!out) {
-    std::cerr << "vantor: cannot write " << file << '\n';
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int run_hole_maker_on_part(const HoleMakerRequest& request) {
@@ -214,12 +191,14 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_ADDIN_ERROR;
     }
 
-    const std::string setup_name = active_setup_name(session);
+    const auto setup = session.active_setup();
+    const std::string setup_name = setup ? setup->name() : "";
     const auto tree = driver.operationTree();
     print_operation_tree(std::cout, setup_name, tree);
     std::cout << std::flush;
     if (request.json_file &&
-        !write_json(*request.json_file, operation_tree_json(setup_name, tree))) {
+        !write_whole_file(*request.json_file,
+                          operation_tree_json(setup_name, tree).dump(2) + '\n')) {
       exit_code = EXIT_USAGE;
     }
     if (!write_program_outputs(session, request.part.stem().string(),

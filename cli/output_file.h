@@ -9,6 +9,9 @@
 
 namespace vantor::cli {
 
+// Writes `text` to `file`; false after one line on stderr when the file cannot be written.
+bool write_whole_file(const std::filesystem::path& file, const std::string& text);
+
 // Writes `text` to `file` and says "<what> written to <file>" on `report`; false after one line
 // on stderr when the file cannot be written.
 bool write_output_file(const std::filesystem::path& file, const std::string& text,
