@@ -111,6 +111,27 @@ ImportedModel translate(const std::filesystem::path& file, STEPControl_Reader& r
   }
 }
 
+// One translation in a child process. With `checkText`, the text check runs while the child
+// translates: a flawed file stops the child, a sound one (nearly every file) costs no time for it.
+ImportedModel translateInChild(const std::filesystem::path& file,
+                               std::chrono::milliseconds timeLimit,
+                               const BodiesLeftAsRead& leftAsRead, bool checkText) {
+  std::vector<std::string> helperArguments{file.string()};
+  if (!leftAsRead.empty()) {
+    helperArguments.push_back(std::string(LEFT_AS_READ_OPTION) + bodiesAsText(leftAsRead));
+  }
+  TranslationJob job{
+      [&file, &leftAsRead] { return translateStepToBytes(file, leftAsRead); }, helperArguments, {}};
+  if (checkText) {
+    job.alongside = [&file] {
+      if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
+        fail(file, *flaw);
+      }
+    };
+  }
+  return decodeImportedModel(runTranslationInChild(timeLimit, job));
+}
+
 }  // namespace
 
 std::chrono::milliseconds stepImportTimeLimit(std::uintmax_t fileBytes) {
@@ -130,30 +151,6 @@ ImportedModel importStep(const std::filesystem::path& file) {
   return importStep(file, stepImportTimeLimit(error ? 0 : size));
 }
 
-namespace {
-
-// One translation in a child process.
-ImportedModel translateInChild(const std::filesystem::path& file,
-                               std::chrono::milliseconds timeLimit,
-                               const BodiesLeftAsRead& leftAsRead) {
-  std::vector<std::string> helperArguments{file.string()};
-  if (!leftAsRead.empty()) {
-    helperArguments.push_back(std::string(LEFT_AS_READ_OPTION) + bodiesAsText(leftAsRead));
-  }
-  // The text check runs while the child translates: a flawed file stops the child, a sound
-  // one (nearly every file) costs no time for it.
-  const TranslationJob job{[&file, &leftAsRead] { return translateStepToBytes(file, leftAsRead); },
-                           helperArguments,
-                           [&file] {
-                             if (const std::optional<std::string> flaw = findStepTextFlaw(file)) {
-                               fail(file, *flaw);
-                             }
-                           }};
-  return decodeImportedModel(runTranslationInChild(timeLimit, job));
-}
-
-}  // namespace
-
 ImportedModel importStep(const std::filesystem::path& file, std::chrono::milliseconds timeLimit) {
   requireReadableFile(file);
   silenceOcctConsole();
@@ -168,7 +165,8 @@ ImportedModel importStep(const std::filesystem::path& file, std::chrono::millise
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     try {
-      return translateInChild(file, std::min(timeLimit, left), leftAsRead);
+      // A file that passed the text check once passes it again.
+      return translateInChild(file, std::min(timeLimit, left), leftAsRead, attempt == 1);
     } catch (const TranslationThrew& error) {
       throw StepImportError(error.what());
     } catch (const TranslationFailed& error) {
