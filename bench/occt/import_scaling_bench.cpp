@@ -26,6 +26,7 @@
 #include "host/occt/import_workers.h"
 #include "host/occt/part_builder.h"
 #include "host/occt/step_import.h"
+#include "import_bench_support.h"
 
 namespace {
 
@@ -142,33 +143,22 @@ BENCHMARK(BareAssembly)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisec
 
 // The console report, followed by the import time per hole of each plate and the assembly's
 // speed-up from its workers.
-class ScalingReporter : public benchmark::ConsoleReporter {
- public:
-  ScalingReporter() : ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      // With --benchmark_repetitions the median stands for the repetitions (it comes after
-      // them); the other aggregates (mean, spread) are not times of a run.
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-        continue;
-      }
-      const std::string name = run.benchmark_name();
-      const auto number = [&name](const std::string& key) {
-        const auto at = name.find(key);
-        return at == std::string::npos ? 0 : std::stoi(name.substr(at + key.size()));
-      };
-      if (name.rfind("Plate/", 0) == 0) {
-        secondsByHoles_[number("holes:")] = run.GetAdjustedRealTime() / 1000.0;
-      } else if (name.rfind("Assembly/", 0) == 0) {
-        wallSecondsByWorkers_[number("workers:")] = run.GetAdjustedRealTime() / 1000.0;
-      }
+class ScalingReporter : public import_bench::SummaryReporter {
+ private:
+  void take(const Run& run) override {
+    const std::string name = run.benchmark_name();
+    const auto number = [&name](const std::string& key) {
+      const auto at = name.find(key);
+      return at == std::string::npos ? 0 : std::stoi(name.substr(at + key.size()));
+    };
+    if (name.rfind("Plate/", 0) == 0) {
+      secondsByHoles_[number("holes:")] = run.GetAdjustedRealTime() / 1000.0;
+    } else if (name.rfind("Assembly/", 0) == 0) {
+      wallSecondsByWorkers_[number("workers:")] = run.GetAdjustedRealTime() / 1000.0;
     }
   }
 
-  void Finalize() override {
-    ConsoleReporter::Finalize();
+  void summarize() override {
     if (!secondsByHoles_.empty()) {
       std::printf("\nPlate import, wall time per hole (flat when the import is linear)\n");
       std::printf("%8s %12s %14s %14s\n", "holes", "import [s]", "per hole [ms]", "vs smallest");
@@ -189,7 +179,6 @@ class ScalingReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
   std::map<int, double> secondsByHoles_;
   std::map<unsigned, double> wallSecondsByWorkers_;
 };
@@ -197,14 +186,6 @@ class ScalingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  std::filesystem::create_directories(dataFolder());
   ScalingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::filesystem::remove_all(dataFolder());
-  return 0;
+  return import_bench::runBenchmarks(argc, argv, dataFolder(), reporter);
 }

@@ -26,6 +26,7 @@
 #include "host/api/fusion/brep.h"
 #include "host/occt/part_builder.h"
 #include "host/occt/step_import.h"
+#include "import_bench_support.h"
 
 namespace {
 
@@ -157,34 +158,21 @@ BENCHMARK(BareRead)->Apply(sizes)->Arg(5000)->Iterations(1);
 BENCHMARK(FirstWalk)->Apply(sizes)->Arg(5000)->Iterations(1);
 
 // The console report, followed by the Import / BareRead ratio per plate.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only for a terminal, so that a report written to a file stays plain text.
-  RatioReporter() : ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      // With --benchmark_repetitions the median stands for the repetitions (it comes after
-      // them); the other aggregates (mean, spread) are not times of a run.
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-        continue;
-      }
-      const std::string name = run.benchmark_name();
-      // "Import/holes:100/iterations:5": kind, then size.
-      const auto slash = name.find('/');
-      const auto sizeEnd = name.find('/', slash + 1);
-      const std::string kind = name.substr(0, slash);
-      const std::string size = name.substr(slash + 1, sizeEnd - slash - 1);
-      // The imports' manual time is CPU time with the child process's.
-      const bool manual = kind == "Import" || kind == "ImportInProcess";
-      seconds_[size][kind] =
-          (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) / 1000.0;
-    }
+class RatioReporter : public import_bench::SummaryReporter {
+ private:
+  void take(const Run& run) override {
+    const std::string name = run.benchmark_name();
+    // "Import/holes:100/iterations:5": kind, then size.
+    const auto slash = name.find('/');
+    const auto sizeEnd = name.find('/', slash + 1);
+    const std::string kind = name.substr(0, slash);
+    const std::string size = name.substr(slash + 1, sizeEnd - slash - 1);
+    // The imports' manual time is CPU time with the child process's.
+    const bool manual = kind == "Import" || kind == "ImportInProcess";
+    seconds_[size][kind] = (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) / 1000.0;
   }
 
-  void Finalize() override {
-    ConsoleReporter::Finalize();
+  void summarize() override {
     std::printf("\nCPU time per import (the machine is shared, so CPU time, not wall time)\n");
     std::printf("%-12s %14s %14s %16s %16s\n", "plate", "Import [s]", "BareRead [s]",
                 "Import/BareRead", "Import/InProcess");
@@ -200,21 +188,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
   std::map<std::string, std::map<std::string, double>> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  std::filesystem::create_directories(dataFolder());
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::filesystem::remove_all(dataFolder());
-  return 0;
+  return import_bench::runBenchmarks(argc, argv, dataFolder(), reporter);
 }
