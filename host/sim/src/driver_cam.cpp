@@ -6,23 +6,11 @@
 #include "host/cam/toolpath_generation.h"
 #include "host/sim/driver.h"
 #include "host_state.h"
+#include "setup_in_front.h"
 
 namespace host::sim {
 
 namespace {
-
-core::Ptr<SimSetup> findSetup(const HostState& state, const std::string& setupName) {
-  if (state.documents.empty() || !state.documents.back()->cam()) {
-    return nullptr;
-  }
-  for (const auto& setup : state.documents.back()->cam()->setupList()) {
-    const bool wanted = setupName.empty() ? setup->isActive() : setup->name() == setupName;
-    if (wanted) {
-      return setup;
-    }
-  }
-  return nullptr;
-}
 
 std::string stateText(const cam::GenerationState& generation) {
   using Status = cam::GenerationState::Status;
@@ -119,7 +107,7 @@ std::vector<OperationNode> Driver::operationTree(const std::string& setupName) c
   const OwnHostCalls own(*state_);
   // What the worker finished is in the browser by the time the person looks.
   state_->cam->generator().applyResults();
-  const auto setup = findSetup(*state_, setupName);
+  const auto setup = setupInFront(*state_, setupName);
   return setup ? nodesOf(*setup->operationList()) : std::vector<OperationNode>{};
 }
 

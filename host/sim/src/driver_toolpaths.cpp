@@ -3,6 +3,7 @@
 #include "host/cam/toolpath_generation.h"
 #include "host/sim/driver.h"
 #include "host_state.h"
+#include "setup_in_front.h"
 
 namespace host::sim {
 
@@ -10,14 +11,7 @@ std::vector<cam::toolpath::GenerationResult> Driver::toolpaths(const std::string
   const OwnHostCalls own(*state_);
   state_->cam->generator().applyResults();
   std::vector<cam::toolpath::GenerationResult> results;
-  if (state_->documents.empty() || !state_->documents.back()->cam()) {
-    return results;
-  }
-  for (const auto& setup : state_->documents.back()->cam()->setupList()) {
-    const bool wanted = setupName.empty() ? setup->isActive() : setup->name() == setupName;
-    if (!wanted) {
-      continue;
-    }
+  if (const auto setup = setupInFront(*state_, setupName)) {
     for (const auto& operation : setup->operationList()->allOperations()) {
       cam::toolpath::GenerationResult result;
       result.operationName = operation->nameText();
@@ -34,7 +28,6 @@ std::vector<cam::toolpath::GenerationResult> Driver::toolpaths(const std::string
       }
       results.push_back(std::move(result));
     }
-    break;
   }
   return results;
 }

@@ -7,6 +7,7 @@
 #include "host/cam/toolpath_generation.h"
 #include "host/sim/sim_host.h"
 #include "host_state.h"
+#include "setup_in_front.h"
 
 namespace host::sim {
 
@@ -23,15 +24,9 @@ struct Collector {
 // add-in then finds no setup either).
 core::Matrix3D activeModelToWcs(const HostState& state) {
   core::Matrix3D modelToWcs;
-  if (state.documents.empty() || !state.documents.back()->cam()) {
-    return modelToWcs;
-  }
-  for (const auto& setup : state.documents.back()->cam()->setupList()) {
-    if (setup->isActive()) {
-      modelToWcs = setup->workCoordinateSystem();
-      modelToWcs.invert();
-      break;
-    }
+  if (const auto setup = setupInFront(state)) {
+    modelToWcs = setup->workCoordinateSystem();
+    modelToWcs.invert();
   }
   return modelToWcs;
 }
