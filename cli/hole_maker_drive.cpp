@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "host_session.h"
-#include "operation_tree_output.h"
-#include "output_file.h"
 #include "printable_text.h"
 #include "program_outputs.h"
 #include "progress_echo.h"
+#include "run_file_check.h"
 
 namespace vantor::cli {
 
@@ -149,6 +148,10 @@ bool waiting_cancelled(const host::sim::Driver& driver) {
 }  // namespace
 
 int run_hole_maker_on_part(const HoleMakerRequest& request) {
+  if (const auto refusal = refuse_make_outputs(request)) {
+    std::cerr << "vantor: " << *refusal << '\n';
+    return EXIT_USAGE;
+  }
   HostSession session(progress_bar_printer(isatty(STDERR_FILENO) != 0));
   if (!open_part(session, request.part, request.placement)) {
     return EXIT_USAGE;
@@ -183,7 +186,8 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
     if (driver.hasOpenDialog()) {
       driver.pressCancel();
     }
-    if (waiting_cancelled(driver)) {
+    const bool cancelled = waiting_cancelled(driver);
+    if (cancelled) {
       std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
                    "stay in the setup\n";
       exit_code = EXIT_ADDIN_ERROR;
@@ -191,19 +195,11 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_ADDIN_ERROR;
     }
 
-    const auto setup = session.active_setup();
-    const std::string setup_name = setup ? setup->name() : "";
-    const auto tree = driver.operationTree();
-    print_operation_tree(std::cout, setup_name, tree);
-    std::cout << std::flush;
-    if (request.json_file &&
-        !write_whole_file(*request.json_file,
-                          operation_tree_json(setup_name, tree).dump(2) + '\n')) {
-      exit_code = EXIT_USAGE;
-    }
-    if (!write_program_outputs(session, request.part.stem().string(),
-                               {request.post_file, request.svg_file}, std::cout)) {
-      exit_code = EXIT_USAGE;
+    const int outputs = print_and_write_outputs(
+        session, request.part.stem().string(), cancelled,
+        {request.json_file, request.post_file, request.svg_file, request.renumber_tools});
+    if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
+      exit_code = outputs;
     }
     std::cout << std::flush;
     session.host().unloadAddIn();

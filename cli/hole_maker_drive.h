@@ -34,6 +34,9 @@ struct HoleMakerRequest {
   // The G-code program and the hole map, when asked for.
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  // Tools whose library numbers the control cannot take get free numbers instead of refusing
+  // the program.
+  bool renumber_tools = false;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ..."), EXIT_ADDIN_ERROR

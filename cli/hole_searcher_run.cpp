@@ -13,6 +13,7 @@
 #include "output_file.h"
 #include "part_opening.h"
 #include "part_outline.h"
+#include "run_file_check.h"
 
 namespace vantor::cli {
 
@@ -71,6 +72,10 @@ int write_found_hole_map(HostSession& session, const std::filesystem::path& file
 }  // namespace
 
 int run_hole_searcher(const HoleSearcherRequest& request) {
+  if (const auto refusal = refuse_search_outputs(request)) {
+    std::cerr << "vantor: " << *refusal << '\n';
+    return EXIT_USAGE;
+  }
   HostSession session;
   if (!open_part(
           session, request.part,

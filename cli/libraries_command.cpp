@@ -14,7 +14,9 @@
 #include "host/cam/library_objects.h"
 #include "host/cam/local_library_root.h"
 #include "host/cam/tool_library_reader.h"
+#include "host/post/display_text.h"
 #include "library_listing.h"
+#include "printable_text.h"
 
 namespace vantor::cli {
 
@@ -111,24 +113,22 @@ std::string pitch_cell(const ToolRow& row) {
   return "-";
 }
 
-// Columns line up by characters, not bytes ("Ø" is two bytes, one column).
-std::size_t display_width(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
+// Columns line up by characters, not bytes ("Ø" is two bytes, one column); names are escaped
+// and cut, and a column is padded to at most the cap, so a huge name cannot widen every line.
 void print_table(const std::vector<ToolRow>& rows) {
+  using host::post::displayName;
+  using host::post::displayWidth;
   std::vector<std::vector<std::string>> lines = {
       {"number", "type", "name", "diameter_mm", "flutes", "pitch_mm"}};
   for (const ToolRow& row : rows) {
-    lines.push_back({cell(row.number), row.type, row.name, cell(row.diameter_mm), cell(row.flutes),
-                     pitch_cell(row)});
+    lines.push_back({cell(row.number), displayName(row.type), displayName(row.name),
+                     cell(row.diameter_mm), cell(row.flutes), pitch_cell(row)});
   }
   std::vector<std::size_t> widths(lines.front().size(), 0);
   for (const auto& line : lines) {
     for (std::size_t column = 0; column < line.size(); ++column) {
-      widths[column] = std::max(widths[column], display_width(line[column]));
+      widths[column] = std::min(std::max(widths[column], displayWidth(line[column])),
+                                host::post::COLUMN_WIDTH_CAP);
     }
   }
   for (const auto& line : lines) {
@@ -136,7 +136,8 @@ void print_table(const std::vector<ToolRow>& rows) {
     for (std::size_t column = 0; column < line.size(); ++column) {
       out += line[column];
       if (column + 1 < line.size()) {
-        out.append(widths[column] - display_width(line[column]) + 2, ' ');
+        const std::size_t width = displayWidth(line[column]);
+        out.append(widths[column] > width ? widths[column] - width + 2 : 2, ' ');
       }
     }
     std::cout << out << '\n';
@@ -158,7 +159,7 @@ void print_type_counts(const std::vector<ToolRow>& rows) {
   std::cout << '\n' << rows.size() << (rows.size() == 1 ? " tool" : " tools");
   const char* separator = ": ";
   for (const auto& [type, count] : counts) {
-    std::cout << separator << count << ' ' << type;
+    std::cout << separator << count << ' ' << host::post::displayName(type);
     separator = ", ";
   }
   std::cout << '\n';
@@ -203,7 +204,7 @@ int run_list() {
     return EXIT_OK;
   }
   for (const std::string& name : list_local_libraries(*root)) {
-    std::cout << name << '\n';
+    std::cout << printable(name) << '\n';
   }
   return EXIT_OK;
 }
@@ -220,7 +221,7 @@ std::optional<tools::ToolLibraryParse> read_library(const std::string& library) 
       shown = std::string(tools::kLocalLibraryUrlPrefix) + library;
       file = tools::resolveLocalLibraryUrl(shown, *root);
       if (!file) {
-        std::cerr << "vantor: the host cannot open " << shown
+        std::cerr << "vantor: the host cannot open " << printable(shown)
                   << ": it leads outside the local library folder\n";
         return std::nullopt;
       }
@@ -231,18 +232,19 @@ std::optional<tools::ToolLibraryParse> read_library(const std::string& library) 
     file = library;
   }
   if (!file) {
-    std::cerr << "vantor: no tool library '" << library
+    std::cerr << "vantor: no tool library '" << printable(library)
               << "': neither a name from 'vantor libraries list' nor a file\n";
     return std::nullopt;
   }
   tools::ToolLibraryParse parse = tools::readToolLibraryFile(*file);
   if (!parse.tools) {
-    std::cerr << "vantor: the host cannot read the tool library " << shown << ": " << parse.error
-              << '\n';
+    std::cerr << "vantor: the host cannot read the tool library " << printable(shown) << ": "
+              << printable(parse.error) << '\n';
     return std::nullopt;
   }
   for (const std::string& skipped : parse.skipped) {
-    std::cerr << "vantor: " << shown << ": the host skips " << skipped << '\n';
+    std::cerr << "vantor: " << printable(shown) << ": the host skips " << printable(skipped)
+              << '\n';
   }
   return parse;
 }

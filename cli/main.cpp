@@ -2,6 +2,7 @@
 // person would.
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
 
   // Before any subcommand runs: the add-in reads APPDATA when it loads.
   vantor::cli::ensure_appdata();
+  // A file size limit then fails the write that crosses it (EFBIG), which the output writer
+  // reports and cleans up after, instead of ending the program with a half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   try {
     app.parse(argc, argv);

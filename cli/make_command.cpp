@@ -24,9 +24,10 @@ struct MakeOptions {
   std::string origin;
   std::string z_axis;
   std::string x_axis;
-  std::string json_file;
-  std::string post_file;
-  std::string svg_file;
+  std::optional<std::string> json_file;
+  std::optional<std::string> post_file;
+  std::optional<std::string> svg_file;
+  bool renumber_tools = false;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -74,15 +75,11 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
     request.bore = split_pair(options.bore, ',');
   }
   request.chamfer = options.chamfer;
-  if (!options.json_file.empty()) {
-    request.json_file = options.json_file;
-  }
-  if (!options.post_file.empty()) {
-    request.post_file = options.post_file;
-  }
-  if (!options.svg_file.empty()) {
-    request.svg_file = options.svg_file;
-  }
+  // Given but empty stays given: the run refuses it.
+  request.json_file = options.json_file;
+  request.post_file = options.post_file;
+  request.svg_file = options.svg_file;
+  request.renumber_tools = options.renumber_tools;
   return request;
 }
 
@@ -124,9 +121,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "tick \"Chamfer 45° (G82)\" and type the spot drill diameter")
       ->type_name("DIA");
   make->add_option("--origin", options->origin,
-                   "origin of the setup's work coordinate system in the part's coordinates, mm")
+                   "origin of the setup's work coordinate system in the part's coordinates, mm, "
+                   "within 1e10 mm of the part's origin")
       ->type_name("X,Y,Z")
-      ->check(CLI::Validator(check_triple, ""));
+      ->check(CLI::Validator(check_point, ""));
   make->add_option("--z-axis", options->z_axis, "Z axis of the work coordinate system")
       ->type_name("X,Y,Z")
       ->check(CLI::Validator(check_direction, ""));
@@ -143,6 +141,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "write the hole map (top view in the setup's WCS, holes numbered in machining "
                    "order) to FILE")
       ->type_name("FILE.svg");
+  make->add_flag("--renumber-tools", options->renumber_tools,
+                 "give tools that share a number, or whose number or length offset the control "
+                 "does not accept (1-99), free numbers; the program header, the tree and the "
+                 "setup sheet name them (without it such a program is refused)");
   make->callback([options, &context] {
     context.exit_code = run_hole_maker_on_part(request_from(*options, context));
   });

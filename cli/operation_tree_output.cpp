@@ -1,7 +1,11 @@
 #include "operation_tree_output.h"
 
+#include "host/post/display_text.h"
+
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace vantor::cli {
@@ -32,15 +36,37 @@ std::string millimetres(double value) {
   return text;
 }
 
-std::string tool_text(const host::sim::ToolSnapshot& tool) {
+// The number the program calls this tool by when it is not the library's.
+std::optional<long long> posted_number(const host::post::ToolNumbering* numbering,
+                                       const host::sim::ToolSnapshot& tool) {
+  if (numbering == nullptr) {
+    return std::nullopt;
+  }
+  for (const auto& call : numbering->tools) {
+    const auto& data = call.tool;
+    if (call.renumbered && data.number == tool.number.value_or(0) && data.type == tool.type &&
+        data.name == tool.name && std::abs(data.diameter - tool.diameterMm.value_or(0.0)) < 1e-9) {
+      return call.number;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string tool_text(const host::sim::ToolSnapshot& tool,
+                      const host::post::ToolNumbering* numbering) {
+  const std::string library = tool.number ? std::to_string(*tool.number) : "?";
   std::string text = "T";
-  text += tool.number ? std::to_string(*tool.number) : "?";
-  text += " " + tool.type;
+  if (const auto posted = posted_number(numbering, tool)) {
+    text += std::to_string(*posted) + " (library T" + library + ")";
+  } else {
+    text += library;
+  }
+  text += " " + host::post::displayName(tool.type);
   if (tool.diameterMm) {
     text += " ø" + millimetres(*tool.diameterMm) + " mm";
   }
   if (!tool.name.empty()) {
-    text += " \"" + tool.name + "\"";
+    text += " \"" + host::post::displayName(tool.name) + "\"";
   }
   return text;
 }
@@ -54,22 +80,24 @@ const std::string* written(const host::sim::OperationNode& node, const std::stri
   return nullptr;
 }
 
-void print_node(std::ostream& out, const host::sim::OperationNode& node, int depth) {
+void print_node(std::ostream& out, const host::sim::OperationNode& node, int depth,
+                const host::post::ToolNumbering* numbering) {
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   if (node.strategy == FOLDER_STRATEGY) {
-    out << indent << node.name << "/\n";
+    out << indent << host::post::displayName(node.name) << "/\n";
     for (const auto& child : node.children) {
-      print_node(out, child, depth + 1);
+      print_node(out, child, depth + 1, numbering);
     }
     return;
   }
-  out << indent << node.name << "  [" << node.strategy << "]";
-  out << "  " << (node.tool ? tool_text(*node.tool) : "no tool");
+  out << indent << host::post::displayName(node.name) << "  [" << node.strategy << "]";
+  out << "  " << (node.tool ? tool_text(*node.tool, numbering) : "no tool");
   out << "  " << node.faceTokens.size() << " face(s)\n";
   std::string settings;
   for (const auto& [parameter, label] : KEY_SETTINGS) {
     if (const std::string* expression = written(node, parameter)) {
-      settings += (settings.empty() ? "" : ", ") + std::string(label) + " " + *expression;
+      settings += (settings.empty() ? "" : ", ") + std::string(label) + " " +
+                  host::post::displayName(*expression);
     }
   }
   if (!settings.empty()) {
@@ -77,7 +105,8 @@ void print_node(std::ostream& out, const host::sim::OperationNode& node, int dep
   }
 }
 
-nlohmann::ordered_json item_json(const host::sim::OperationNode& node) {
+nlohmann::ordered_json item_json(const host::sim::OperationNode& node,
+                                 const host::post::ToolNumbering* numbering) {
   nlohmann::ordered_json item;
   item["name"] = node.name;
   item["strategy"] = node.strategy;
@@ -88,6 +117,9 @@ nlohmann::ordered_json item_json(const host::sim::OperationNode& node) {
     tool["name"] = node.tool->name;
     tool["diameter_mm"] =
         node.tool->diameterMm ? nlohmann::ordered_json(*node.tool->diameterMm) : nullptr;
+    if (const auto posted = posted_number(numbering, *node.tool)) {
+      tool["posted_number"] = *posted;
+    }
     item["tool"] = std::move(tool);
   } else {
     item["tool"] = nullptr;
@@ -101,7 +133,7 @@ nlohmann::ordered_json item_json(const host::sim::OperationNode& node) {
   if (node.strategy == FOLDER_STRATEGY) {
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& child : node.children) {
-      children.push_back(item_json(child));
+      children.push_back(item_json(child, numbering));
     }
     item["operations"] = std::move(children);
   }
@@ -111,26 +143,36 @@ nlohmann::ordered_json item_json(const host::sim::OperationNode& node) {
 }  // namespace
 
 void print_operation_tree(std::ostream& out, const std::string& setup_name,
-                          const std::vector<host::sim::OperationNode>& tree) {
-  out << setup_name << '\n';
+                          const std::vector<host::sim::OperationNode>& tree,
+                          const host::post::ToolNumbering* numbering) {
+  out << host::post::displayName(setup_name) << '\n';
   if (tree.empty()) {
     out << "  (no operations)\n";
   }
   for (const auto& node : tree) {
-    print_node(out, node, 1);
+    print_node(out, node, 1, numbering);
   }
 }
 
 nlohmann::ordered_json operation_tree_json(const std::string& setup_name,
-                                           const std::vector<host::sim::OperationNode>& tree) {
+                                           const std::vector<host::sim::OperationNode>& tree,
+                                           const host::post::ToolNumbering* numbering) {
   nlohmann::ordered_json document;
   document["setup"] = setup_name;
   nlohmann::ordered_json operations = nlohmann::ordered_json::array();
   for (const auto& node : tree) {
-    operations.push_back(item_json(node));
+    operations.push_back(item_json(node, numbering));
   }
   document["operations"] = std::move(operations);
   return document;
+}
+
+std::size_t operation_count(const std::vector<host::sim::OperationNode>& tree) {
+  std::size_t count = 0;
+  for (const auto& node : tree) {
+    count += node.strategy == FOLDER_STRATEGY ? operation_count(node.children) : 1;
+  }
+  return count;
 }
 
 }  // namespace vantor::cli

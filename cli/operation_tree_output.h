@@ -9,20 +9,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/post/tool_numbers.h"
 #include "host/sim/operation_tree.h"
 
 namespace vantor::cli {
 
 // The setup's name, then each folder and operation indented by depth: an operation with its
 // tool (number, type, diameter), how many faces it machines and its key settings (cycle,
-// heights, spindle speed, feeds) as the add-in wrote them.
+// heights, spindle speed, feeds) as the add-in wrote them. A tool the program calls by another
+// number than the library's (`numbering`) shows both: "T7 (library T5)". Names are printed with
+// control characters escaped and cut to a sensible length.
 void print_operation_tree(std::ostream& out, const std::string& setup_name,
-                          const std::vector<host::sim::OperationNode>& tree);
+                          const std::vector<host::sim::OperationNode>& tree,
+                          const host::post::ToolNumbering* numbering = nullptr);
 
 // {"setup": NAME, "operations": [ITEM, ...]}; an ITEM is {"name", "strategy", "tool": null or
 // {"number", "type", "name", "diameter_mm"}, "parameters": {name: expression, ...} (every
-// parameter written), "faces": count, "operations": [ITEM, ...] (folders only)}.
+// parameter written), "faces": count, "operations": [ITEM, ...] (folders only)}. A renumbered
+// tool also has "posted_number".
 nlohmann::ordered_json operation_tree_json(const std::string& setup_name,
-                                           const std::vector<host::sim::OperationNode>& tree);
+                                           const std::vector<host::sim::OperationNode>& tree,
+                                           const host::post::ToolNumbering* numbering = nullptr);
+
+// How many operations the tree holds, folders not counted, at any depth.
+std::size_t operation_count(const std::vector<host::sim::OperationNode>& tree);
 
 }  // namespace vantor::cli

@@ -1,27 +1,62 @@
 #include "program_outputs.h"
 
+#include "cli_context.h"
+
+#include <iostream>
+
 #include "host/post/gcode_post.h"
 #include "host/post/hole_map_svg.h"
 #include "host/post/setup_sheet.h"
+#include "host/post/value_checks.h"
+#include "operation_tree_output.h"
 #include "output_file.h"
 #include "part_outline.h"
+#include "printable_text.h"
 
 namespace vantor::cli {
 
+PostedSetup posted_setup(HostSession& session, bool renumber_tools) {
+  PostedSetup posted;
+  std::vector<std::string> warnings;
+  posted.toolpaths = host::post::withoutImplausibleValues(session.driver().toolpaths(), warnings);
+  for (const std::string& warning : warnings) {
+    std::cerr << "vantor: warning: " << printable(warning) << '\n';
+  }
+  posted.values_refused = !warnings.empty();
+  posted.renumber_tools = renumber_tools;
+  posted.numbering = host::post::numberTools(posted.toolpaths, {}, renumber_tools);
+  return posted;
+}
+
+std::optional<std::string> refuse_tool_numbers(const PostedSetup& posted) {
+  const auto& problems = posted.numbering.problems;
+  if (problems.empty()) {
+    return std::nullopt;
+  }
+  std::string line = "--post: " + printable(problems.front());
+  if (problems.size() > 1) {
+    line += " (and " + std::to_string(problems.size() - 1) + " more tool number problem(s))";
+  }
+  return line + "; nothing was written (--renumber-tools gives such tools free numbers)";
+}
+
 bool write_program_outputs(HostSession& session, const std::string& program_name,
-                           const ProgramOutputs& outputs, std::ostream& out) {
+                           const ProgramOutputs& outputs, const PostedSetup& posted,
+                           std::ostream& out) {
   const auto setup = session.active_setup();
   if (!setup) {
     return true;
   }
-  const auto toolpaths = session.driver().toolpaths();
+  const auto& toolpaths = posted.toolpaths;
   bool written = true;
   if (outputs.post_file || outputs.svg_file) {
     out << '\n';
   }
   if (outputs.post_file) {
-    written &= write_output_file(*outputs.post_file,
-                                 host::post::postProgram(toolpaths, {1001, program_name, 3}),
+    host::post::PostSettings settings;
+    settings.programName = program_name;
+    settings.renumberTools = posted.renumber_tools;
+    written &= write_output_file(*outputs.post_file, host::post::postProgram(toolpaths, settings),
                                  "G-code program", out);
   }
   if (outputs.svg_file) {
@@ -30,9 +65,51 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
     written &= write_output_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
   }
   if (!toolpaths.empty()) {
-    out << '\n' << host::post::setupSheet(setup->name(), toolpaths);
+    out << '\n' << host::post::setupSheet(setup->name(), toolpaths, posted.numbering);
   }
   return written;
+}
+
+int print_and_write_outputs(HostSession& session, const std::string& program_name, bool cancelled,
+                            const MakeOutputs& outputs) {
+  const auto setup = session.active_setup();
+  const std::string setup_name = setup ? setup->name() : "";
+  const auto tree = session.driver().operationTree();
+  const PostedSetup posted = posted_setup(session, outputs.renumber_tools);
+  print_operation_tree(std::cout, setup_name, tree, &posted.numbering);
+  std::cout << std::flush;
+
+  // A program of a run that did not finish, or of no operations, would tell the machine less
+  // than the truth: nothing goes out then.
+  if (cancelled || operation_count(tree) == 0) {
+    if (outputs.json_file || outputs.post_file || outputs.svg_file) {
+      std::cerr << "vantor: "
+                << (cancelled ? "the run was cancelled" : "no operations were created")
+                << "; no program, map or JSON was written\n";
+    }
+    return EXIT_OK;
+  }
+  if (outputs.post_file) {
+    if (const auto refusal = refuse_tool_numbers(posted)) {
+      std::cerr << "vantor: " << *refusal << '\n';
+      return EXIT_USAGE;
+    }
+  }
+  int exit_code = posted.values_refused ? EXIT_ADDIN_ERROR : EXIT_OK;
+  if (outputs.json_file) {
+    const auto json = operation_tree_json(setup_name, tree, &posted.numbering);
+    if (!write_whole_file(
+            *outputs.json_file,
+            json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n')) {
+      exit_code = EXIT_USAGE;
+    }
+  }
+  if (!write_program_outputs(session, program_name, {outputs.post_file, outputs.svg_file}, posted,
+                             std::cout)) {
+    exit_code = EXIT_USAGE;
+  }
+  std::cout << std::flush;
+  return exit_code;
 }
 
 }  // namespace vantor::cli

@@ -7,7 +7,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "host/cam/toolpath/toolpath.h"
+#include "host/post/tool_numbers.h"
 #include "host_session.h"
 
 namespace vantor::cli {
@@ -17,9 +20,42 @@ struct ProgramOutputs {
   std::optional<std::filesystem::path> svg_file;
 };
 
-// Reads the active setup's toolpaths from the host, writes the files asked for and names each
-// on `out`, then writes the setup sheet to `out`. Returns false when a file could not be written.
+// The active setup's toolpaths as the outputs show them: those with values no machine can run
+// taken out (one warning line each on stderr), and their tools numbered as the program calls
+// them.
+struct PostedSetup {
+  std::vector<host::cam::toolpath::GenerationResult> toolpaths;
+  host::post::ToolNumbering numbering;
+  bool renumber_tools = false;
+  bool values_refused = false;  // some toolpath was taken out
+};
+
+PostedSetup posted_setup(HostSession& session, bool renumber_tools);
+
+// Why a program of `posted` cannot be written (the first problem of its tool numbers, two tools
+// sharing a number, say), as one line without "vantor: "; nothing when it can.
+std::optional<std::string> refuse_tool_numbers(const PostedSetup& posted);
+
+// Writes the files asked for and names each on `out`, then writes the setup sheet to `out`.
+// Returns false when a file could not be written.
 bool write_program_outputs(HostSession& session, const std::string& program_name,
-                           const ProgramOutputs& outputs, std::ostream& out);
+                           const ProgramOutputs& outputs, const PostedSetup& posted,
+                           std::ostream& out);
+
+// What a Hole Maker run was asked to write.
+struct MakeOutputs {
+  std::optional<std::filesystem::path> json_file;
+  std::optional<std::filesystem::path> post_file;
+  std::optional<std::filesystem::path> svg_file;
+  bool renumber_tools = false;
+};
+
+// After the run: prints the setup's operation tree to stdout; then, unless the run was
+// cancelled or created no operations (said on stderr) or the program's tool numbers are
+// refused (one line), writes the JSON tree, the program and the map asked for and prints the
+// setup sheet. Returns EXIT_OK, EXIT_ADDIN_ERROR when the program leaves out a toolpath no
+// machine can run, EXIT_USAGE for a refusal or a file that could not be written.
+int print_and_write_outputs(HostSession& session, const std::string& program_name, bool cancelled,
+                            const MakeOutputs& outputs);
 
 }  // namespace vantor::cli

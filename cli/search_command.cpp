@@ -14,7 +14,7 @@ struct SearchOptions {
   std::string origin;
   std::string z_axis;
   std::string x_axis;
-  std::string svg_file;
+  std::optional<std::string> svg_file;
 };
 
 std::optional<Triple> optional_triple(const std::string& text) {
@@ -59,10 +59,8 @@ void add_search_command(CLI::App& app, CliContext& context) {
                    "outline, coloured by kind, numbered in analysis order) to FILE")
       ->type_name("FILE.svg");
   search->callback([options, &context] {
-    std::optional<std::filesystem::path> svg_file;
-    if (!options->svg_file.empty()) {
-      svg_file = options->svg_file;
-    }
+    // Given but empty stays given: the run refuses it.
+    std::optional<std::filesystem::path> svg_file = options->svg_file;
     context.exit_code = run_hole_searcher({.part = options->part,
                                            .addin_dir = context.addin_dir,
                                            .origin_mm = optional_triple(options->origin),

@@ -35,4 +35,11 @@ void ensure_appdata() {
   }
 }
 
+std::optional<std::filesystem::path> user_materials_file() {
+  if (auto appdata = non_empty_env("APPDATA")) {
+    return std::filesystem::path(*appdata) / "OstrelTools" / "User_Materials.json";
+  }
+  return std::nullopt;
+}
+
 }  // namespace vantor::cli

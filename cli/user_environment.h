@@ -3,6 +3,7 @@
 // The real host always runs with APPDATA set; the add-in keeps its user files below it. When
 // this program is started without it, it points APPDATA at the user's data folder first.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,9 @@ std::optional<std::string> default_appdata();
 
 // Sets APPDATA to `default_appdata()` when it is unset or empty; leaves it alone otherwise.
 void ensure_appdata();
+
+// The user material file the add-in reads: $APPDATA/OstrelTools/User_Materials.json; nothing
+// when APPDATA is unset.
+std::optional<std::filesystem::path> user_materials_file();
 
 }  // namespace vantor::cli

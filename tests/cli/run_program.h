@@ -2,6 +2,7 @@
 
 // Runs a program as a shell would and captures what it printed.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,5 +25,18 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 ProgramRun run_program(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
                        const EnvironmentChanges& environment = {});
+
+// What else a run meets: a file size limit (RLIMIT_FSIZE, bytes) as a full disk would, and a
+// signal sent to the program once its stderr holds `signal_when_stderr_has` (a person pressing
+// Ctrl-C when the progress appears).
+struct RunConditions {
+  std::optional<std::uint64_t> file_size_limit;
+  std::optional<std::string> signal_when_stderr_has;
+  int signal = 2;  // SIGINT
+};
+
+ProgramRun run_program(const std::filesystem::path& program,
+                       const std::vector<std::string>& arguments,
+                       const EnvironmentChanges& environment, const RunConditions& conditions);
 
 }  // namespace vantor::testing

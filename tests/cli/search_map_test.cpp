@@ -292,16 +292,14 @@ TEST_F(SearchMapTest, APartWithoutHolesGetsItsOutlineAndAnEmptyLegend) {
   EXPECT_THAT(map.legend, IsEmpty());
 }
 
-// A map that cannot be written: the report is still printed as without --svg, one line names
-// the file, exit 2.
-TEST_F(SearchMapTest, AnUnwritableMapFileIsOneClearLineAfterTheReport) {
+// A map that cannot be written is refused before the search: one line names the file, exit 2.
+TEST_F(SearchMapTest, AnUnwritableMapFileIsOneClearLineBeforeTheSearch) {
   const auto part = plate_part();
-  const ProgramRun plain = vantor({"search", part.string()});
   for (const auto& file : {scratch_ / "no such folder" / "map.svg", scratch_}) {
     SCOPED_TRACE(file);
     const ProgramRun run = vantor({"search", part.string(), "--svg", file.string()});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, HasSubstr("cannot write"));
     EXPECT_THAT(run.err, HasSubstr(file.string()));
   }

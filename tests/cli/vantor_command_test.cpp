@@ -192,6 +192,9 @@ TEST_F(VantorCommandTest, BadUsageExitsWithTwo) {
       // so far away that coordinates lose all precision (once a report of phantom holes)
       {"search", kDemoPart.string(), "--origin", "1e300,0,0"},
       {"search", kDemoPart.string(), "--origin", "0,-2e10,0"},
+      // make checks the same: once a 300-digit X word in the program
+      {"make", kDemoPart.string(), "--library", "tools.json", "--material", "AL6061 (Al-Mg-Si)",
+       "--origin", "1e300,0,0"},
       {"search", kDemoPart.string(), "--z-axis", "0,0,1", "--x-axis", "0,0,1"},
       {"--addin", (scratch_ / "no such folder").string(), "demo"},
   };

@@ -59,6 +59,12 @@ ordered_json toolEntry(const ToolEntry& tool, std::size_t index) {
   if (tool.number) {
     postProcess["number"] = *tool.number;
   }
+  if (tool.lengthOffset) {
+    postProcess["length-offset"] = *tool.lengthOffset;
+  }
+  if (tool.diameterOffset) {
+    postProcess["diameter-offset"] = *tool.diameterOffset;
+  }
   entry["post-process"] = postProcess;
   entry["start-values"] = {
       {"presets",

@@ -37,6 +37,8 @@ struct ToolEntry {
   std::optional<double> fluteLength;    // LCF
   std::optional<double> overallLength;  // OAL
   std::optional<int> number;            // post-process number
+  std::optional<long long> lengthOffset;    // post-process length-offset
+  std::optional<long long> diameterOffset;  // post-process diameter-offset
   std::string description;
   std::string productId;
   std::string vendor;
@@ -47,6 +49,11 @@ struct ToolEntry {
   }
   ToolEntry& withNumber(int value) {
     number = value;
+    return *this;
+  }
+  ToolEntry& withOffsets(long long lengthRegister, long long diameterRegister) {
+    lengthOffset = lengthRegister;
+    diameterOffset = diameterRegister;
     return *this;
   }
   ToolEntry& withDescription(std::string value) {

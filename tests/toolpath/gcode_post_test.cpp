@@ -150,11 +150,13 @@ TEST(GCodePost, ProgramWithoutAnyToolpathIsStillAValidEmptyProgram) {
   EXPECT_TRUE(read.program.toolChanges.empty());
 }
 
-TEST(GCodePost, ToolsWithoutOrWithClashingNumbersGetFreeNumbers) {
+TEST(GCodePost, ToolsWithoutOrWithClashingNumbersGetFreeNumbersWhenAsked) {
   std::vector<OperationData> ops = {drillOperation(6.8, true, {face(0, 0, 10, 0, 6.8)}, 0),
                                     drillOperation(5.0, true, {face(20, 0, 10, 0, 5.0)}, 1),
                                     drillOperation(4.0, true, {face(40, 0, 10, 0, 4.0)}, 1)};
-  const auto read = readProgram(postProgram(generateAll(ops)), 10.0);
+  host::post::PostSettings settings;
+  settings.renumberTools = true;
+  const auto read = readProgram(postProgram(generateAll(ops), settings), 10.0);
   EXPECT_THAT(read.errors, IsEmpty());
   EXPECT_THAT(read.program.toolChanges, ElementsAre(2, 1, 3));
 }

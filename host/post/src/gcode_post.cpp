@@ -53,11 +53,12 @@ class ProgramWriter {
   std::string feed(double value) const { return "F" + fixedNumber(value, 1); }
 
   // Tool change with the spindle and coolant off and Z at the machine's home first.
-  void changeTool(long long number) {
+  void changeTool(const ToolCall& call) {
     endSpindle();
-    line("T" + std::to_string(number) + " M06");
+    line("T" + std::to_string(call.number) + " M06");
     position_.reset();
     lengthCompensated_ = false;
+    lengthOffset_ = call.lengthOffset;
   }
 
   void startSpindle(double rpm, bool clockwise) {
@@ -93,7 +94,7 @@ class ProgramWriter {
 
   // Moves to the first point of an operation: up to the clearance height, across, down to it
   // with the tool length compensation switched on for a freshly loaded tool.
-  void approach(double x, double y, double clearanceZ, long long toolNumber, bool coolant) {
+  void approach(double x, double y, double clearanceZ, bool coolant) {
     atHome_ = false;
     if (position_ && position_->z < clearanceZ) {
       line("G00 " + coord('Z', clearanceZ));
@@ -101,7 +102,7 @@ class ProgramWriter {
     }
     line("G00 G54 " + coord('X', x) + " " + coord('Y', y));
     if (!lengthCompensated_) {
-      line("G43 H" + std::to_string(toolNumber) + " " + coord('Z', clearanceZ));
+      line("G43 H" + std::to_string(lengthOffset_) + " " + coord('Z', clearanceZ));
       lengthCompensated_ = true;
     } else if (!position_ || position_->z != clearanceZ) {
       line("G00 " + coord('Z', clearanceZ));
@@ -202,6 +203,7 @@ class ProgramWriter {
   bool spindleClockwise_ = true;
   bool coolant_ = false;
   bool lengthCompensated_ = false;
+  long long lengthOffset_ = 0;
   bool atHome_ = false;
   std::optional<std::string> feed_;
 };
@@ -211,11 +213,29 @@ std::string toolText(const cam::toolpath::ToolData& tool, long long number) {
          (tool.name.empty() ? "" : " - " + tool.name);
 }
 
+// "RENUMBERED: LIBRARY T5 - DRILL D4.200 - TAP DRILL 4.2 MM -> T7 H7", one per renumbered tool.
+void nameRenumberedTools(ProgramWriter& out, const ToolNumbering& numbering) {
+  for (const ToolCall& call : numbering.tools) {
+    if (call.renumbered) {
+      const std::string library =
+          call.tool.number != 0 ? "LIBRARY T" + std::to_string(call.tool.number) : "NO NUMBER";
+      out.comment("RENUMBERED: " + library + " - " + call.tool.type + " D" +
+                  fixedNumber(call.tool.diameter, 3) +
+                  (call.tool.name.empty() ? "" : " - " + call.tool.name) + " -> T" +
+                  std::to_string(call.number) + " H" + std::to_string(call.lengthOffset));
+    }
+  }
+}
+
 }  // namespace
 
 std::string postProgram(const std::vector<GenerationResult>& operations,
                         const PostSettings& settings) {
-  const std::vector<long long> numbers = toolNumbers(operations);
+  const ToolNumbering numbering =
+      numberTools(operations, settings.toolNumbers, settings.renumberTools);
+  if (!numbering.problems.empty()) {
+    throw ToolNumberError(numbering.problems.front());
+  }
   ProgramWriter out(settings);
   out.line("%");
   out.line("O" + std::to_string(settings.programNumber) + " (" +
@@ -226,34 +246,33 @@ std::string postProgram(const std::vector<GenerationResult>& operations,
       out.comment("NOT POSTED: " + operations[i].operationName + " - " + operations[i].error);
     }
   }
+  nameRenumberedTools(out, numbering);
   out.line("G90 G17 G21 G40 G49 G80 G94");
   out.home();
 
-  std::optional<cam::toolpath::ToolData> loaded;
-  long long loadedNumber = 0;
+  const ToolCall* loaded = nullptr;
   for (std::size_t i = 0; i < operations.size(); ++i) {
-    if (!operations[i].ok()) {
+    const ToolCall* call = numbering.callOf(i);
+    if (call == nullptr) {
       continue;
     }
     const Toolpath& path = *operations[i].toolpath;
-    const long long number = numbers[i];
-    if (!loaded || loadedNumber != number) {
+    if (loaded != call) {
       out.endSpindle();
-      out.comment(path.operationName + " - " + toolText(path.tool, number));
-      out.changeTool(number);
-      loaded = path.tool;
-      loadedNumber = number;
+      out.comment(path.operationName + " - " + toolText(path.tool, call->number));
+      out.changeTool(*call);
+      loaded = call;
     } else {
-      out.comment(path.operationName + " - " + toolText(path.tool, number));
+      out.comment(path.operationName + " - " + toolText(path.tool, call->number));
     }
     out.startSpindle(path.spindleSpeed, path.spindleClockwise);
     if (path.cycle) {
       const auto& first = path.cycle->points.front();
-      out.approach(first.at.x, first.at.y, path.clearanceZ, number, path.coolant);
+      out.approach(first.at.x, first.at.y, path.clearanceZ, path.coolant);
       out.cycle(*path.cycle, path.clearanceZ);
     } else if (!path.moves.empty()) {
       const Move& first = path.moves.front();
-      out.approach(first.to.x, first.to.y, path.clearanceZ, number, path.coolant);
+      out.approach(first.to.x, first.to.y, path.clearanceZ, path.coolant);
       for (std::size_t m = 1; m < path.moves.size(); ++m) {
         out.move(path.moves[m]);
       }
@@ -263,7 +282,7 @@ std::string postProgram(const std::vector<GenerationResult>& operations,
                 0.0});
     }
   }
-  if (loaded) {
+  if (loaded != nullptr) {
     out.endSpindle();
   }
   out.line("G49");

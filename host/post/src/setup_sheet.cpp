@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/post/display_text.h"
 #include "host/post/gcode_number.h"
 #include "host/post/tool_numbers.h"
 
@@ -24,77 +25,84 @@ std::string durationText(double seconds) {
   return text;
 }
 
-int toolChangeCount(const std::vector<GenerationResult>& operations) {
-  const std::vector<long long> numbers = toolNumbers(operations);
+int toolChangeCount(const ToolNumbering& numbering) {
   int changes = 0;
-  long long loaded = 0;
-  for (std::size_t i = 0; i < operations.size(); ++i) {
-    if (operations[i].ok() && numbers[i] != loaded) {
+  std::size_t loaded = ToolNumbering::NO_TOOL;
+  for (const std::size_t tool : numbering.toolOf) {
+    if (tool != ToolNumbering::NO_TOOL && tool != loaded) {
       ++changes;
-      loaded = numbers[i];
+      loaded = tool;
     }
   }
   return changes;
 }
 
+int toolChangeCount(const std::vector<GenerationResult>& operations) {
+  return toolChangeCount(numberTools(operations));
+}
+
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
-  // Width counts characters, not bytes, so that names with a diameter sign line up.
-  std::size_t characters = 0;
-  for (unsigned char c : text) {
-    characters += (c & 0xc0) != 0x80;
+// A name cell: escaped, cut, padded to `width` columns (at most the column cap), and two blanks
+// after a name that fills it, so that it never runs into the next column.
+std::string nameCell(const std::string& name, std::size_t width) {
+  const std::string shown = displayName(name);
+  std::string cell = paddedColumn(shown, width);
+  if (cell.size() == shown.size()) {
+    cell += "  ";
   }
-  if (characters < width) {
-    text.append(width - characters, ' ');
-  }
-  return text;
+  return cell;
 }
 
 }  // namespace
 
 std::string setupSheet(const std::string& title, const std::vector<GenerationResult>& operations,
                        const MachineModel& machine) {
-  const std::vector<long long> numbers = toolNumbers(operations);
+  return setupSheet(title, operations, numberTools(operations), machine);
+}
+
+std::string setupSheet(const std::string& title, const std::vector<GenerationResult>& operations,
+                       const ToolNumbering& numbering, const MachineModel& machine) {
   std::ostringstream out;
-  out << "Setup Sheet: " << title << "\n\n";
+  out << "Setup Sheet: " << displayName(title) << "\n\n";
 
   out << "Tools\n";
-  std::vector<long long> listed;
-  for (std::size_t i = 0; i < operations.size(); ++i) {
-    if (!operations[i].ok() ||
-        std::find(listed.begin(), listed.end(), numbers[i]) != listed.end()) {
-      continue;
+  for (const ToolCall& call : numbering.tools) {
+    const auto& tool = call.tool;
+    out << "  " << paddedColumn("T" + std::to_string(call.number), 5) << nameCell(tool.type, 16)
+        << paddedColumn("\u00f8" + fixedNumber(tool.diameter, 3) + " mm", 13)
+        << displayName(tool.name);
+    if (call.renumbered) {
+      out << "  (library " << (tool.number != 0 ? "T" + std::to_string(tool.number) : "no number")
+          << ", renumbered)";
     }
-    listed.push_back(numbers[i]);
-    const auto& tool = operations[i].toolpath->tool;
-    out << "  " << padded("T" + std::to_string(numbers[i]), 5) << padded(tool.type, 16)
-        << padded("\u00f8" + fixedNumber(tool.diameter, 3) + " mm", 13) << tool.name << "\n";
+    out << "\n";
   }
 
   std::size_t nameWidth = 9;
   for (const GenerationResult& operation : operations) {
-    nameWidth = std::max(nameWidth, operation.operationName.size() + 2);
+    nameWidth = std::max(nameWidth, displayWidth(displayName(operation.operationName)) + 2);
   }
   out << "\nOperations\n";
-  out << "  " << padded("Operation", nameWidth) << padded("Tool", 6) << padded("Holes", 7)
-      << "Time\n";
+  out << "  " << paddedColumn("Operation", nameWidth) << paddedColumn("Tool", 6)
+      << paddedColumn("Holes", 7) << "Time\n";
   double total = 0.0;
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const GenerationResult& operation = operations[i];
-    out << "  " << padded(operation.operationName, nameWidth);
-    if (!operation.ok()) {
-      out << "not machined: " << operation.error << "\n";
+    out << "  " << nameCell(operation.operationName, nameWidth);
+    const ToolCall* call = numbering.callOf(i);
+    if (call == nullptr) {
+      out << "not machined: " << displayName(operation.error) << "\n";
       continue;
     }
     const double seconds = machiningSeconds(*operation.toolpath, machine);
     total += seconds;
-    out << padded("T" + std::to_string(numbers[i]), 6)
-        << padded(std::to_string(operation.toolpath->holes.size()), 7) << durationText(seconds)
-        << "\n";
+    out << paddedColumn("T" + std::to_string(call->number), 6)
+        << paddedColumn(std::to_string(operation.toolpath->holes.size()), 7)
+        << durationText(seconds) << "\n";
   }
 
-  const int changes = toolChangeCount(operations);
+  const int changes = toolChangeCount(numbering);
   const double changeSeconds = changes * machine.toolChangeSeconds;
   out << "\nTool changes: " << changes << " x " << fixedNumber(machine.toolChangeSeconds, 0)
       << " s = " << durationText(changeSeconds) << "\n";

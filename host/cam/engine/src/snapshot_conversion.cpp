@@ -43,6 +43,8 @@ class Parameters {
 toolpath::ToolData toolOf(const ToolData& tool) {
   toolpath::ToolData data;
   data.number = tool.number.value_or(0);
+  data.lengthOffset = tool.lengthOffset.value_or(0);
+  data.diameterOffset = tool.diameterOffset.value_or(0);
   data.type = tool.type;
   data.name = tool.name;
   data.diameter = tool.diameterMm.value_or(0.0);

@@ -126,6 +126,12 @@ ToolData readToolData(const core::Ptr<Tool>& tool) {
   if (const auto number = numberOf(parameters, "tool_number")) {
     data.number = static_cast<long long>(*number);
   }
+  if (const auto offset = numberOf(parameters, "tool_lengthOffset")) {
+    data.lengthOffset = static_cast<long long>(*offset);
+  }
+  if (const auto offset = numberOf(parameters, "tool_diameterOffset")) {
+    data.diameterOffset = static_cast<long long>(*offset);
+  }
   if (const auto flutes = numberOf(parameters, "tool_numberOfFlutes")) {
     data.flutes = static_cast<long long>(*flutes);
   }

@@ -254,7 +254,10 @@ ToolRecord readEntry(const json& entry) {
     if (!postProcess->is_object()) {
       throw MalformedEntry{"'post-process' is not an object"};
     }
-    tool.number = wholeNumber(*postProcess, "number", 0, std::numeric_limits<std::int32_t>::max());
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    tool.number = wholeNumber(*postProcess, "number", 0, most);
+    tool.lengthOffset = wholeNumber(*postProcess, "length-offset", 0, most);
+    tool.diameterOffset = wholeNumber(*postProcess, "diameter-offset", 0, most);
   }
   tool.name = displayName(tool, diameterInUnit);
   return tool;

@@ -191,6 +191,8 @@ Ptr<CAMParameters> makeToolParameters(const ToolRecord& tool) {
   list.text("tool_type", tool.type);
   list.text("tool_unit", tool.unit == ToolUnit::Inches ? "inches" : "millimeters");
   list.whole("tool_number", tool.number);
+  list.whole("tool_lengthOffset", tool.lengthOffset);
+  list.whole("tool_diameterOffset", tool.diameterOffset);
   list.text("tool_description", tool.description);
   list.text("tool_productId", tool.productId);
   list.text("tool_vendor", tool.vendor);

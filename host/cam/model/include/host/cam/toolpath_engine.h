@@ -24,6 +24,8 @@ struct ToolData {
   std::string type;                     // "tool_type", e.g. "drill", "spot drill", "tap right hand"
   std::string name;                     // the name the host shows
   std::optional<long long> number;      // "tool_number"
+  std::optional<long long> lengthOffset;    // "tool_lengthOffset", the H register
+  std::optional<long long> diameterOffset;  // "tool_diameterOffset", the D register
   std::optional<double> diameterMm;     // "tool_diameter"
   std::optional<long long> flutes;      // "tool_numberOfFlutes"
   std::optional<double> threadPitchMm;  // "tool_threadPitch"

@@ -22,6 +22,10 @@ struct ToolRecord {
   std::string vendor;
 
   std::optional<std::int64_t> number;  // post-process number
+  // The control's offset registers for the tool's length (H) and diameter (D): post-process
+  // length-offset and diameter-offset.
+  std::optional<std::int64_t> lengthOffset;
+  std::optional<std::int64_t> diameterOffset;
   std::optional<std::int64_t> flutes;
 
   // Lengths in cm.

@@ -19,6 +19,10 @@ struct ToolData {
   double pointAngle = 0.0;
   int flutes = 0;
   double threadPitch = 0.0;
+  // The offset registers the library gives for the tool's length (H) and diameter (D); 0 when
+  // it gives none.
+  long long lengthOffset = 0;
+  long long diameterOffset = 0;
 };
 
 // One bound of the machined height range: how it is measured and the offset from there.

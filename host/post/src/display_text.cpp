@@ -1,9 +1,10 @@
-#include "printable_text.h"
+#include "host/post/display_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
-namespace vantor::cli {
+namespace host::post {
 
 namespace {
 
@@ -13,8 +14,9 @@ std::string hex_escape(const char* format, unsigned value) {
   return text.data();
 }
 
-// The length of the well-formed UTF-8 character at `pos` (surrogates are not characters), or 0.
-std::size_t utf8_length(std::string_view text, std::size_t pos, unsigned& code_point) {
+}  // namespace
+
+std::size_t utf8CharacterLength(std::string_view text, std::size_t pos, unsigned& code_point) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned lead = byte(pos);
   std::size_t length = 0;
@@ -47,6 +49,8 @@ std::size_t utf8_length(std::string_view text, std::size_t pos, unsigned& code_p
   return code_point < smallest || code_point > 0x10FFFF || surrogate ? 0 : length;
 }
 
+namespace {
+
 bool is_control(unsigned code_point) {
   return code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point <= 0x9F) ||
          code_point == 0x2028 || code_point == 0x2029;
@@ -54,7 +58,7 @@ bool is_control(unsigned code_point) {
 
 }  // namespace
 
-std::string printable(std::string_view text) {
+std::string printableText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -81,7 +85,7 @@ std::string printable(std::string_view text) {
       continue;
     }
     unsigned code_point = 0;
-    const std::size_t length = utf8_length(text, pos, code_point);
+    const std::size_t length = utf8CharacterLength(text, pos, code_point);
     if (length == 0) {
       out += hex_escape("\\x%02x", c);
       ++pos;
@@ -93,4 +97,40 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-}  // namespace vantor::cli
+std::string cappedText(std::string_view text, std::size_t maxCharacters) {
+  std::size_t pos = 0;
+  std::size_t characters = 0;
+  while (pos < text.size() && characters < maxCharacters) {
+    unsigned code_point = 0;
+    const std::size_t length = utf8CharacterLength(text, pos, code_point);
+    pos += length == 0 ? 1 : length;
+    ++characters;
+  }
+  if (pos >= text.size()) {
+    return std::string(text);
+  }
+  return std::string(text.substr(0, pos)) + "...";
+}
+
+std::string displayName(std::string_view text) {
+  return printableText(cappedText(text, NAME_DISPLAY_CAP));
+}
+
+std::size_t displayWidth(std::string_view text) {
+  std::size_t characters = 0;
+  for (const char c : text) {
+    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
+  return characters;
+}
+
+std::string paddedColumn(std::string text, std::size_t width) {
+  const std::size_t target = std::min(width, COLUMN_WIDTH_CAP);
+  const std::size_t characters = displayWidth(text);
+  if (characters < target) {
+    text.append(target - characters, ' ');
+  }
+  return text;
+}
+
+}  // namespace host::post
