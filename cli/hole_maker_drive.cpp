@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ void on_interrupt(int /*signal*/) {
   host::sim::Driver::cancelProgressFromSignal();
 }
 
-// Ctrl-C cancels the waiting while this lives; the previous handler comes back after.
+// Ctrl-C cancels the waiting while this lives; the previous handler comes back after. It lives
+// until the outputs are decided: a Ctrl-C that comes after the last look at the progress dialog
+// still cancels the run, so that nothing is written.
 class CancelOnInterrupt {
  public:
   CancelOnInterrupt() {
@@ -179,14 +182,13 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       return EXIT_USAGE;
     }
     fill_dialog(driver, request);
-    {
-      CancelOnInterrupt ctrl_c;
-      driver.pressOk();
-    }
+    std::optional<CancelOnInterrupt> ctrl_c(std::in_place);
+    driver.pressOk();
     if (driver.hasOpenDialog()) {
       driver.pressCancel();
     }
-    const bool cancelled = waiting_cancelled(driver);
+    const bool cancelled = waiting_cancelled(driver) || interrupts != 0;
+    ctrl_c.reset();
     if (cancelled) {
       std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
                    "stay in the setup\n";
