@@ -197,9 +197,10 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_ADDIN_ERROR;
     }
 
-    const int outputs = print_and_write_outputs(
-        session, request.part.stem().string(), cancelled,
-        {request.json_file, request.post_file, request.svg_file, request.renumber_tools});
+    const int outputs =
+        print_and_write_outputs(session, request.part.stem().string(), cancelled,
+                                {request.json_file, request.post_file, request.svg_file,
+                                 request.machine, request.renumber_tools});
     if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
       exit_code = outputs;
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cli_context.h"
+#include "host/post/machine_definition.h"
 #include "part_opening.h"
 
 namespace vantor::cli {
@@ -34,7 +35,9 @@ struct HoleMakerRequest {
   // The G-code program and the hole map, when asked for.
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
-  // Tools whose library numbers the control cannot take get free numbers instead of refusing
+  // The machine the program is for.
+  host::post::MachineDefinition machine;
+  // Tools whose library numbers the machine cannot take get free numbers instead of refusing
   // the program.
   bool renumber_tools = false;
 };

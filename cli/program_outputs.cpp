@@ -1,11 +1,13 @@
 #include "program_outputs.h"
 
-#include "cli_context.h"
-
 #include <iostream>
+#include <stdexcept>
+#include <vector>
 
+#include "cli_context.h"
 #include "host/post/gcode_post.h"
 #include "host/post/hole_map_svg.h"
+#include "host/post/machine_limits.h"
 #include "host/post/setup_sheet.h"
 #include "host/post/value_checks.h"
 #include "operation_tree_output.h"
@@ -15,7 +17,21 @@
 
 namespace vantor::cli {
 
-PostedSetup posted_setup(HostSession& session, bool renumber_tools) {
+std::filesystem::path program_file(std::filesystem::path file,
+                                   const host::post::MachineDefinition& machine) {
+  // A folder, a device (or a name ending in "/") stays as it is, to be refused: the program
+  // would not go into it but beside it.
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  const bool other = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  if (file.has_filename() && !file.has_extension() && !other) {
+    file += machine.fileExtension;
+  }
+  return file;
+}
+
+PostedSetup posted_setup(HostSession& session, const host::post::MachineDefinition& machine,
+                         bool renumber_tools) {
   PostedSetup posted;
   std::vector<std::string> warnings;
   posted.toolpaths = host::post::withoutImplausibleValues(session.driver().toolpaths(), warnings);
@@ -24,7 +40,8 @@ PostedSetup posted_setup(HostSession& session, bool renumber_tools) {
   }
   posted.values_refused = !warnings.empty();
   posted.renumber_tools = renumber_tools;
-  posted.numbering = host::post::numberTools(posted.toolpaths, {}, renumber_tools);
+  posted.numbering = host::post::numberTools(posted.toolpaths, host::post::toolNumberRange(machine),
+                                             renumber_tools);
   return posted;
 }
 
@@ -53,11 +70,20 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
     out << '\n';
   }
   if (outputs.post_file) {
-    host::post::PostSettings settings;
-    settings.programName = program_name;
-    settings.renumberTools = posted.renumber_tools;
-    written &= write_output_file(*outputs.post_file, host::post::postProgram(toolpaths, settings),
-                                 "G-code program", out);
+    std::vector<std::string> notes;
+    try {
+      host::post::PostSettings settings{program_name, outputs.machine, posted.renumber_tools};
+      const std::string program = host::post::postProgram(toolpaths, settings, &notes);
+      for (const std::string& note : notes) {
+        std::cerr << "[console] Post for " << outputs.machine.name << ": " << printable(note)
+                  << '\n';
+      }
+      written &= write_output_file(program_file(*outputs.post_file, outputs.machine), program,
+                                   "G-code program", out);
+    } catch (const std::exception& error) {
+      std::cerr << "vantor: no G-code program: " << printable(error.what()) << '\n';
+      written = false;
+    }
   }
   if (outputs.svg_file) {
     const auto map = host::post::holeMapOfProgram(setup->name() + " - " + program_name,
@@ -65,7 +91,13 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
     written &= write_output_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
   }
   if (!toolpaths.empty()) {
-    out << '\n' << host::post::setupSheet(setup->name(), toolpaths, posted.numbering);
+    const host::post::MachineModel model{.rapidRate = outputs.machine.rapidRate,
+                                         .toolChangeSeconds = outputs.machine.toolChangeSeconds};
+    out << '\n'
+        << host::post::setupSheet(
+               setup->name(),
+               host::post::withinMachineLimits(toolpaths, outputs.machine).operations,
+               posted.numbering, model);
   }
   return written;
 }
@@ -75,7 +107,7 @@ int print_and_write_outputs(HostSession& session, const std::string& program_nam
   const auto setup = session.active_setup();
   const std::string setup_name = setup ? setup->name() : "";
   const auto tree = session.driver().operationTree();
-  const PostedSetup posted = posted_setup(session, outputs.renumber_tools);
+  const PostedSetup posted = posted_setup(session, outputs.machine, outputs.renumber_tools);
   print_operation_tree(std::cout, setup_name, tree, &posted.numbering);
   std::cout << std::flush;
 
@@ -104,7 +136,8 @@ int print_and_write_outputs(HostSession& session, const std::string& program_nam
       exit_code = EXIT_USAGE;
     }
   }
-  if (!write_program_outputs(session, program_name, {outputs.post_file, outputs.svg_file}, posted,
+  if (!write_program_outputs(session, program_name,
+                             {outputs.post_file, outputs.svg_file, outputs.machine}, posted,
                              std::cout)) {
     exit_code = EXIT_USAGE;
   }

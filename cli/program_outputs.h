@@ -10,19 +10,27 @@
 #include <vector>
 
 #include "host/cam/toolpath/toolpath.h"
+#include "host/post/machine_definition.h"
 #include "host/post/tool_numbers.h"
 #include "host_session.h"
 
 namespace vantor::cli {
 
 struct ProgramOutputs {
+  // A program file named without an extension gets the machine's.
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  host::post::MachineDefinition machine;
 };
+
+// The file a program named `file` is written to: with the machine's extension when it has none
+// (an empty name, a folder, a device or a name ending in "/" stays as it is, to be refused).
+std::filesystem::path program_file(std::filesystem::path file,
+                                   const host::post::MachineDefinition& machine);
 
 // The active setup's toolpaths as the outputs show them: those with values no machine can run
 // taken out (one warning line each on stderr), and their tools numbered as the program calls
-// them.
+// them on `machine`.
 struct PostedSetup {
   std::vector<host::cam::toolpath::GenerationResult> toolpaths;
   host::post::ToolNumbering numbering;
@@ -30,14 +38,17 @@ struct PostedSetup {
   bool values_refused = false;  // some toolpath was taken out
 };
 
-PostedSetup posted_setup(HostSession& session, bool renumber_tools);
+PostedSetup posted_setup(HostSession& session, const host::post::MachineDefinition& machine,
+                         bool renumber_tools);
 
 // Why a program of `posted` cannot be written (the first problem of its tool numbers, two tools
 // sharing a number, say), as one line without "vantor: "; nothing when it can.
 std::optional<std::string> refuse_tool_numbers(const PostedSetup& posted);
 
-// Writes the files asked for and names each on `out`, then writes the setup sheet to `out`.
-// Returns false when a file could not be written.
+// Writes the files asked for and names each on `out`, then writes the setup sheet (the
+// machine's rapid rate and tool change time, speeds and feeds within its limits) to `out`. Each
+// operation whose speed or feeds the machine's limits lowered gets one console line on stderr
+// when the program is written. Returns false when a file could not be written.
 bool write_program_outputs(HostSession& session, const std::string& program_name,
                            const ProgramOutputs& outputs, const PostedSetup& posted,
                            std::ostream& out);
@@ -47,6 +58,7 @@ struct MakeOutputs {
   std::optional<std::filesystem::path> json_file;
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  host::post::MachineDefinition machine;
   bool renumber_tools = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "host/cam/local_library_root.h"
 #include "output_paths.h"
+#include "program_outputs.h"
 #include "user_environment.h"
 
 namespace vantor::cli {
@@ -37,7 +38,9 @@ std::optional<std::string> refuse_make_outputs(const HoleMakerRequest& request) 
   }
   std::vector<RunFile> outputs;
   add_output(outputs, "--json", request.json_file);
-  add_output(outputs, "--post", request.post_file);
+  if (request.post_file) {
+    outputs.push_back({"--post", program_file(*request.post_file, request.machine)});
+  }
   add_output(outputs, "--svg", request.svg_file);
   return refuse_outputs(inputs, outputs);
 }

@@ -143,7 +143,7 @@ TEST(ProgramText, NamesCannotEndACommentTheProgramOrABlock) {
     std::vector<OperationData> ops = {spotOperation({face(0, 0, 10, 0, 6.8)})};
     ops[0].name = name;
     ops[0].tool->name = name;
-    const std::string program = postProgram(generateAll(ops), {1001, name, 3});
+    const std::string program = postProgram(generateAll(ops), {name, {}, false});
     const auto read = readProgram(program, 10.0);
     EXPECT_THAT(read.errors, IsEmpty()) << program;
     const auto blocks = lines(program);
