@@ -116,36 +116,52 @@ class ProgramWriter {
     }
   }
 
+  // The cycle over its points. A point whose way from the previous one is blocked ends the
+  // cycle, rises above the obstacle and starts the cycle again over that point.
   void cycle(const DrillCycle& cycle, double clearanceZ) {
-    const auto& first = cycle.points.front();
-    std::string block = "G99 " + std::string(cycleCode(cycle.kind)) + " " + coord('X', first.at.x) +
-                        " " + coord('Y', first.at.y) + " " + coord('Z', first.z) + " " +
-                        coord('R', cycle.retractZ);
+    std::string lastZ, lastR;
+    for (std::size_t i = 0; i < cycle.points.size(); ++i) {
+      const auto& point = cycle.points[i];
+      const std::string z = coord('Z', point.z);
+      const std::string r = coord('R', point.retractZ);
+      if (i == 0 || point.riseTo) {
+        if (i > 0) {
+          line("G80");
+          line("G00 " + coord('Z', *point.riseTo));
+        }
+        line(cycleStart(cycle, point));
+      } else {
+        std::string next = coord('X', point.at.x) + " " + coord('Y', point.at.y);
+        if (z != lastZ) {
+          next += " " + z;
+        }
+        if (r != lastR) {
+          next += " " + r;
+        }
+        line(next);
+      }
+      lastZ = z;
+      lastR = r;
+    }
+    line("G80");
+    const auto& last = cycle.points.back();
+    position_ = Point3{last.at.x, last.at.y, last.retractZ};
+    line("G00 " + coord('Z', clearanceZ));
+    position_->z = clearanceZ;
+    feed_.reset();
+  }
+
+  std::string cycleStart(const DrillCycle& cycle, const cam::toolpath::CyclePoint& point) const {
+    std::string block = "G99 " + std::string(cycleCode(cycle.kind)) + " " + coord('X', point.at.x) +
+                        " " + coord('Y', point.at.y) + " " + coord('Z', point.z) + " " +
+                        coord('R', point.retractZ);
     if (cycle.kind == CycleKind::DeepDrilling || cycle.kind == CycleKind::ChipBreaking) {
       block += " " + coord('Q', cycle.peck);
     }
     if (cycle.kind == CycleKind::CounterBoring) {
       block += " P" + std::to_string(std::llround(cycle.dwell * 1000.0));
     }
-    block += " " + feed(cycle.feed);
-    line(block);
-    std::string lastZ = coord('Z', first.z);
-    for (std::size_t i = 1; i < cycle.points.size(); ++i) {
-      const auto& point = cycle.points[i];
-      std::string next = coord('X', point.at.x) + " " + coord('Y', point.at.y);
-      const std::string z = coord('Z', point.z);
-      if (z != lastZ) {
-        next += " " + z;
-        lastZ = z;
-      }
-      line(next);
-    }
-    line("G80");
-    const auto& last = cycle.points.back();
-    position_ = Point3{last.at.x, last.at.y, cycle.retractZ};
-    line("G00 " + coord('Z', clearanceZ));
-    position_->z = clearanceZ;
-    feed_.reset();
+    return block + " " + feed(cycle.feed);
   }
 
   void move(const Move& move) {
