@@ -24,7 +24,9 @@ class PostedSample : public ::testing::Test {
  protected:
   void SetUp() override {
     results_ = generateAll(sampleOperations());
-    program_ = postProgram(results_, {4711, "Plate", 3});
+    host::post::PostSettings settings{"Plate", {}};
+    settings.machine.programNumber = 4711;
+    program_ = postProgram(results_, settings);
     read_ = readProgram(program_, 10.0);
   }
   std::vector<host::cam::toolpath::GenerationResult> results_;
