@@ -10,6 +10,7 @@
 #include "demo_command.h"
 #include "holes_command.h"
 #include "libraries_command.h"
+#include "machines_command.h"
 #include "make_command.h"
 #include "materials_command.h"
 #include "process_end.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   vantor::cli::add_demo_command(app, context);
   vantor::cli::add_materials_command(app, context);
   vantor::cli::add_libraries_command(app, context);
+  vantor::cli::add_machines_command(app, context);
   vantor::cli::add_holes_command(app, context);
   vantor::cli::add_batch_command(app, context);
   for (CLI::App* subcommand : app.get_subcommands({})) {
