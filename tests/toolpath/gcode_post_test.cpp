@@ -55,7 +55,8 @@ TEST_F(PostedSample, EveryHoleIsDrilledOnceAtItsPositionAndDepth) {
     EXPECT_EQ(hole.cycle, 83);
     EXPECT_NEAR(hole.z, -tip - 0.5, 1e-3);
     EXPECT_NEAR(hole.feed, 120.0, 0.05);
-    EXPECT_NEAR(*hole.q, 6.6, 1e-3);
+    // 1200 rpm on 6.6 mm is 25 m/min, a steel's speed: the host pecks half the diameter.
+    EXPECT_NEAR(*hole.q, 3.3, 1e-3);
     positions.emplace_back(hole.x, hole.y);
   }
   std::sort(positions.begin(), positions.end());
@@ -79,7 +80,8 @@ TEST_F(PostedSample, TapsFeedOnePitchPerTurnWithTheSpindleForward) {
       continue;
     ++taps;
     EXPECT_NEAR(hole.feed, hole.spindle * 1.25, 0.05);
-    EXPECT_NEAR(hole.z, 0.0, 1e-9);
+    // The sample's faces do not say the holes come out below: the tap stops a pitch short.
+    EXPECT_NEAR(hole.z, 1.25, 1e-9);
   }
   EXPECT_EQ(taps, 2);
 }

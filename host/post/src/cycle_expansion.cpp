@@ -41,11 +41,11 @@ class Steps {
   std::vector<CycleStep> steps_;
 };
 
-void tap(Steps& steps, const DrillCycle& cycle, double bottom, bool rightHand) {
+void tap(Steps& steps, const DrillCycle& cycle, double r, double bottom, bool rightHand) {
   using Kind = CycleStep::Kind;
   steps.feedZ(bottom, cycle.feed);
   steps.spindle(rightHand ? Kind::SpindleReverse : Kind::SpindleForward);
-  steps.feedZ(cycle.retractZ, cycle.feed);
+  steps.feedZ(r, cycle.feed);
   steps.spindle(rightHand ? Kind::SpindleForward : Kind::SpindleReverse);
 }
 
@@ -53,14 +53,20 @@ void tap(Steps& steps, const DrillCycle& cycle, double bottom, bool rightHand) {
 
 std::vector<CycleStep> expandCycle(const DrillCycle& cycle, const Point3& from) {
   Steps steps(from);
-  const double r = cycle.retractZ;
-  if (steps.at().z < r) {
-    steps.rapidZ(r);
-  }
   const bool pecks =
       (cycle.kind == CycleKind::DeepDrilling || cycle.kind == CycleKind::ChipBreaking) &&
       cycle.peck > 0.0;
-  for (const auto& point : cycle.points) {
+  for (std::size_t i = 0; i < cycle.points.size(); ++i) {
+    const auto& point = cycle.points[i];
+    const double r = point.retractZ;
+    // Where the way is blocked the program ends the cycle and rises first; below the next R
+    // plane the control rises to it before going across.
+    if (i > 0 && point.riseTo && steps.at().z < *point.riseTo) {
+      steps.rapidZ(*point.riseTo);
+    }
+    if (steps.at().z < r) {
+      steps.rapidZ(r);
+    }
     steps.rapid({point.at.x, point.at.y, steps.at().z});
     if (steps.at().z != r) {
       steps.rapidZ(r);
@@ -69,7 +75,7 @@ std::vector<CycleStep> expandCycle(const DrillCycle& cycle, const Point3& from) 
     switch (cycle.kind) {
       case CycleKind::RightTapping:
       case CycleKind::LeftTapping:
-        tap(steps, cycle, bottom, cycle.kind == CycleKind::RightTapping);
+        tap(steps, cycle, r, bottom, cycle.kind == CycleKind::RightTapping);
         continue;
       case CycleKind::DeepDrilling:
       case CycleKind::ChipBreaking:

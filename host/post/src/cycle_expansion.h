@@ -15,7 +15,7 @@ struct CycleStep {
   double seconds = 0.0;      // Dwell
 };
 
-// The moves a control makes for `cycle` in G99 mode (back to the R plane after each hole),
+// The moves a control makes for `cycle` in G99 mode (back to each hole's R plane after it),
 // starting at `from`, step for step as LinuxCNC's interpreter makes them: across at the
 // current height, down to R, then per cycle: a feed to depth (G81); with a dwell (G82); pecks
 // back to R and down again at rapid to 0.254 mm above the last depth (G83); pecks that back off

@@ -248,16 +248,47 @@ class ProgramWriter {
     position_ = to;
   }
 
+  // The canned cycle over its points, each with its own R plane. A point whose way from the
+  // previous one is blocked ends the cycle, rises above the obstacle and starts it again.
   void cannedCycle(const DrillCycle& cycle) {
-    const auto& first = cycle.points.front();
+    std::string lastZ, lastR;
+    for (std::size_t i = 0; i < cycle.points.size(); ++i) {
+      const auto& point = cycle.points[i];
+      const std::string z = coord('Z', point.z);
+      const std::string r = coord('R', point.retractZ);
+      if (i > 0 && point.riseTo) {
+        line(g(80));
+        line(g(0) + " " + coord('Z', *point.riseTo));
+      }
+      if (i == 0 || point.riseTo) {
+        startCannedCycle(cycle, point);
+      } else {
+        std::string next = coord('X', point.at.x) + " " + coord('Y', point.at.y);
+        if (z != lastZ) {
+          next += " " + z;
+        }
+        if (r != lastR) {
+          next += " " + r;
+        }
+        line(next);
+      }
+      lastZ = z;
+      lastR = r;
+    }
+    line(g(80));
+    const auto& last = cycle.points.back();
+    position_ = Point3{last.at.x, last.at.y, last.retractZ};
+  }
+
+  void startCannedCycle(const DrillCycle& cycle, const cam::toolpath::CyclePoint& point) {
     const bool tapping =
         cycle.kind == CycleKind::RightTapping || cycle.kind == CycleKind::LeftTapping;
     if (tapping && machine_.rigidTapping && words_.rigidTap == detail::RigidTapWord::M29) {
       line(m(29) + " S" + std::to_string(spindle_.value_or(0)));
     }
-    std::string block = g(99) + " " + g(cycleCode(cycle.kind)) + " " + coord('X', first.at.x) +
-                        " " + coord('Y', first.at.y) + " " + coord('Z', first.z) + " " +
-                        coord('R', cycle.retractZ);
+    std::string block = g(99) + " " + g(cycleCode(cycle.kind)) + " " + coord('X', point.at.x) +
+                        " " + coord('Y', point.at.y) + " " + coord('Z', point.z) + " " +
+                        coord('R', point.retractZ);
     if (cycle.kind == CycleKind::DeepDrilling || cycle.kind == CycleKind::ChipBreaking) {
       block += " " + coord('Q', cycle.peck);
     }
@@ -268,20 +299,6 @@ class ProgramWriter {
     }
     block += " " + feed(cycle.feed);
     line(block);
-    std::string lastZ = coord('Z', first.z);
-    for (std::size_t i = 1; i < cycle.points.size(); ++i) {
-      const auto& point = cycle.points[i];
-      std::string next = coord('X', point.at.x) + " " + coord('Y', point.at.y);
-      const std::string z = coord('Z', point.z);
-      if (z != lastZ) {
-        next += " " + z;
-        lastZ = z;
-      }
-      line(next);
-    }
-    line(g(80));
-    const auto& last = cycle.points.back();
-    position_ = Point3{last.at.x, last.at.y, cycle.retractZ};
   }
 
   void expandedCycle(const DrillCycle& cycle) {
