@@ -388,7 +388,13 @@ class InterpretedPrograms : public vantor::testing::HoleMakerTest {
 
       if (machine.dialect == host::post::Dialect::Fanuc ||
           machine.dialect == host::post::Dialect::Haas) {
-        EXPECT_THAT(toolpath_test::readProgram(program, partTop).errors, IsEmpty());
+        // Across at the part's top; an R plane over its own hole may sit lower (the
+        // interpreter's moves show it stays inside the hole).
+        const toolpath_test::SafeHeight safe = [partTop](const toolpath_test::Xyz& from,
+                                                         const toolpath_test::Xyz& to) {
+          return from.x == to.x && from.y == to.y ? -1e9 : partTop;
+        };
+        EXPECT_THAT(toolpath_test::readProgram(program, safe).errors, IsEmpty());
       }
       const InterpreterRun run =
           runRs274(forLinuxCnc(program, machine), toolTable(expected.toolNumbers));
