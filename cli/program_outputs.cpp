@@ -5,6 +5,7 @@
 #include "host/post/setup_sheet.h"
 #include "output_file.h"
 #include "part_outline.h"
+#include "sheet_page.h"
 
 namespace vantor::cli {
 
@@ -16,18 +17,29 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
   }
   const auto toolpaths = session.driver().toolpaths();
   bool written = true;
-  if (outputs.post_file || outputs.svg_file) {
+  if (outputs.post_file || outputs.svg_file || outputs.sheet_file) {
     out << '\n';
   }
   if (outputs.post_file) {
-    written &= write_output_file(*outputs.post_file,
-                                 host::post::postProgram(toolpaths, {1001, program_name, 3}),
-                                 "G-code program", out);
+    written &= write_output_file(
+        *outputs.post_file,
+        host::post::postProgram(toolpaths,
+                                {host::post::PostSettings{}.programNumber, program_name, 3}),
+        "G-code program", out);
+  }
+  host::post::PartOutline outline;
+  if (outputs.svg_file || outputs.sheet_file) {
+    outline = part_outline_in_wcs(*setup);
   }
   if (outputs.svg_file) {
-    const auto map = host::post::holeMapOfProgram(setup->name() + " - " + program_name,
-                                                  part_outline_in_wcs(*setup), toolpaths);
+    const auto map =
+        host::post::holeMapOfProgram(setup->name() + " - " + program_name, outline, toolpaths);
     written &= write_output_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
+  }
+  if (outputs.sheet_file) {
+    written &= write_output_file(*outputs.sheet_file,
+                                 setup_sheet_page(session, *setup, outputs, outline, toolpaths),
+                                 "Setup sheet", out);
   }
   if (!toolpaths.empty()) {
     out << '\n' << host::post::setupSheet(setup->name(), toolpaths);

@@ -1,7 +1,7 @@
 #pragma once
 
-// What `vantor make` hands the shop after the operation tree: the G-code program and the hole
-// map when asked for, and the setup sheet on stdout.
+// What `vantor make` hands the shop after the operation tree: the G-code program, the hole map
+// and the HTML setup sheet when asked for, and the setup sheet as text on stdout.
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +15,10 @@ namespace vantor::cli {
 struct ProgramOutputs {
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  std::optional<std::filesystem::path> sheet_file;
+  // What the HTML sheet's heading names.
+  std::filesystem::path part_file;
+  std::string material;
 };
 
 // Reads the active setup's toolpaths from the host, writes the files asked for and names each
