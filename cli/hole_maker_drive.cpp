@@ -204,6 +204,7 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
     if (!write_program_outputs(session, request.part.stem().string(),
                                {.post_file = request.post_file,
                                 .svg_file = request.svg_file,
+                                .machine = request.machine,
                                 .sheet_file = request.sheet_file,
                                 .part_file = request.part,
                                 .material = request.material},

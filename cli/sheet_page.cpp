@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "found_hole_map.h"
-#include "host/post/gcode_post.h"
 #include "host/post/setup_sheet_html.h"
 
 namespace vantor::cli {
@@ -33,9 +32,10 @@ std::string setup_sheet_page(HostSession& session, const host::sim::SimSetup& se
   content.heading.setup = setup.name();
   content.heading.material = outputs.material;
   content.heading.date = sheet_date();
+  content.heading.machine = outputs.machine.name + " (" + outputs.machine.description + ")";
   if (outputs.post_file) {
-    content.heading.programFile = outputs.post_file->filename().string();
-    content.heading.programNumber = host::post::PostSettings{}.programNumber;
+    content.heading.programFile = program_file(*outputs.post_file, outputs.machine).filename();
+    content.heading.programNumber = outputs.machine.programNumber;
   }
   content.outline = outline;
   try {
@@ -44,6 +44,7 @@ std::string setup_sheet_page(HostSession& session, const host::sim::SimSetup& se
     // The toolpaths alone still give every machined hole's position, depth and operations.
   }
   content.operations = toolpaths;
+  content.machine = machine_model(outputs.machine);
   return host::post::setupSheetHtml(content);
 }
 
