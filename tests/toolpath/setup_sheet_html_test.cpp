@@ -123,7 +123,7 @@ TEST(SetupSheetHtml, ToolsOnceEachAndOperationsWithCuttingDataAndTheSameTotalAsT
   const auto operations = rows(html, "operation-rows");
   ASSERT_EQ(operations.size(), content.operations.size());
   EXPECT_THAT(operations[1],
-              ElementsAre("2", "Drill \u23006.600000", "<b>T2</b>", "deep drilling, peck 6.600",
+              ElementsAre("2", "Drill \u23006.600000", "<b>T2</b>", "deep drilling, peck 3.300",
                           "1200", "120", "3", ::testing::MatchesRegex("[0-9]+:[0-9]{2}")));
   EXPECT_THAT(operations[2][2], HasSubstr("not machined: The tool"));
   EXPECT_EQ(operations[5][3], "tapping, right hand");
