@@ -197,10 +197,16 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_ADDIN_ERROR;
     }
 
-    const int outputs =
-        print_and_write_outputs(session, request.part.stem().string(), cancelled,
-                                {request.json_file, request.post_file, request.svg_file,
-                                 request.machine, request.renumber_tools});
+    const int outputs = print_and_write_outputs(
+        session, request.part.stem().string(), cancelled,
+        {.json_file = request.json_file,
+         .program = {.post_file = request.post_file,
+                     .svg_file = request.svg_file,
+                     .machine = request.machine,
+                     .sheet_file = request.sheet_file,
+                     .part_file = request.part,
+                     .material = request.material},
+         .renumber_tools = request.renumber_tools});
     if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
       exit_code = outputs;
     }

@@ -14,6 +14,7 @@
 #include "output_file.h"
 #include "part_outline.h"
 #include "printable_text.h"
+#include "sheet_page.h"
 
 namespace vantor::cli {
 
@@ -28,6 +29,10 @@ std::filesystem::path program_file(std::filesystem::path file,
     file += machine.fileExtension;
   }
   return file;
+}
+
+host::post::MachineModel machine_model(const host::post::MachineDefinition& machine) {
+  return {.rapidRate = machine.rapidRate, .toolChangeSeconds = machine.toolChangeSeconds};
 }
 
 PostedSetup posted_setup(HostSession& session, const host::post::MachineDefinition& machine,
@@ -66,14 +71,14 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
   }
   const auto& toolpaths = posted.toolpaths;
   bool written = true;
-  if (outputs.post_file || outputs.svg_file) {
+  if (outputs.post_file || outputs.svg_file || outputs.sheet_file) {
     out << '\n';
   }
   if (outputs.post_file) {
     std::vector<std::string> notes;
     try {
-      host::post::PostSettings settings{program_name, outputs.machine, posted.renumber_tools};
-      const std::string program = host::post::postProgram(toolpaths, settings, &notes);
+      const std::string program = host::post::postProgram(
+          toolpaths, {program_name, outputs.machine, posted.renumber_tools}, &notes);
       for (const std::string& note : notes) {
         std::cerr << "[console] Post for " << outputs.machine.name << ": " << printable(note)
                   << '\n';
@@ -85,19 +90,25 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
       written = false;
     }
   }
+  host::post::PartOutline outline;
+  if (outputs.svg_file || outputs.sheet_file) {
+    outline = part_outline_in_wcs(*setup);
+  }
   if (outputs.svg_file) {
-    const auto map = host::post::holeMapOfProgram(setup->name() + " - " + program_name,
-                                                  part_outline_in_wcs(*setup), toolpaths);
+    const auto map =
+        host::post::holeMapOfProgram(setup->name() + " - " + program_name, outline, toolpaths);
     written &= write_output_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
   }
+  const auto limited = host::post::withinMachineLimits(toolpaths, outputs.machine).operations;
+  if (outputs.sheet_file) {
+    written &= write_output_file(*outputs.sheet_file,
+                                 setup_sheet_page(session, *setup, outputs, outline, limited),
+                                 "Setup sheet", out);
+  }
   if (!toolpaths.empty()) {
-    const host::post::MachineModel model{.rapidRate = outputs.machine.rapidRate,
-                                         .toolChangeSeconds = outputs.machine.toolChangeSeconds};
     out << '\n'
-        << host::post::setupSheet(
-               setup->name(),
-               host::post::withinMachineLimits(toolpaths, outputs.machine).operations,
-               posted.numbering, model);
+        << host::post::setupSheet(setup->name(), limited, posted.numbering,
+                                  machine_model(outputs.machine));
   }
   return written;
 }
@@ -107,21 +118,22 @@ int print_and_write_outputs(HostSession& session, const std::string& program_nam
   const auto setup = session.active_setup();
   const std::string setup_name = setup ? setup->name() : "";
   const auto tree = session.driver().operationTree();
-  const PostedSetup posted = posted_setup(session, outputs.machine, outputs.renumber_tools);
+  const PostedSetup posted = posted_setup(session, outputs.program.machine, outputs.renumber_tools);
   print_operation_tree(std::cout, setup_name, tree, &posted.numbering);
   std::cout << std::flush;
 
   // A program of a run that did not finish, or of no operations, would tell the machine less
   // than the truth: nothing goes out then.
   if (cancelled || operation_count(tree) == 0) {
-    if (outputs.json_file || outputs.post_file || outputs.svg_file) {
+    if (outputs.json_file || outputs.program.post_file || outputs.program.svg_file ||
+        outputs.program.sheet_file) {
       std::cerr << "vantor: "
                 << (cancelled ? "the run was cancelled" : "no operations were created")
-                << "; no program, map or JSON was written\n";
+                << "; no program, map, sheet or JSON was written\n";
     }
     return EXIT_OK;
   }
-  if (outputs.post_file) {
+  if (outputs.program.post_file) {
     if (const auto refusal = refuse_tool_numbers(posted)) {
       std::cerr << "vantor: " << *refusal << '\n';
       return EXIT_USAGE;
@@ -136,9 +148,7 @@ int print_and_write_outputs(HostSession& session, const std::string& program_nam
       exit_code = EXIT_USAGE;
     }
   }
-  if (!write_program_outputs(session, program_name,
-                             {outputs.post_file, outputs.svg_file, outputs.machine}, posted,
-                             std::cout)) {
+  if (!write_program_outputs(session, program_name, outputs.program, posted, std::cout)) {
     exit_code = EXIT_USAGE;
   }
   std::cout << std::flush;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What `vantor make` hands the shop after the operation tree: the G-code program and the hole
-// map when asked for, and the setup sheet on stdout.
+// What `vantor make` hands the shop after the operation tree: the G-code program, the hole map
+// and the HTML setup sheet when asked for, and the setup sheet as text on stdout.
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "host/cam/toolpath/toolpath.h"
 #include "host/post/machine_definition.h"
+#include "host/post/machining_time.h"
 #include "host/post/tool_numbers.h"
 #include "host_session.h"
 
@@ -21,12 +22,19 @@ struct ProgramOutputs {
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
   host::post::MachineDefinition machine;
+  std::optional<std::filesystem::path> sheet_file;
+  // What the HTML sheet's heading names.
+  std::filesystem::path part_file;
+  std::string material;
 };
 
-// The file a program named `file` is written to: with the machine's extension when it has none
-// (an empty name, a folder, a device or a name ending in "/" stays as it is, to be refused).
+// The file the program goes to: `file`, with the machine's extension when it has none (an
+// empty name, a folder, a device or a name ending in "/" stays as it is, to be refused).
 std::filesystem::path program_file(std::filesystem::path file,
                                    const host::post::MachineDefinition& machine);
+
+// What the time estimates assume of `machine`.
+host::post::MachineModel machine_model(const host::post::MachineDefinition& machine);
 
 // The active setup's toolpaths as the outputs show them: those with values no machine can run
 // taken out (one warning line each on stderr), and their tools numbered as the program calls
@@ -56,17 +64,15 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
 // What a Hole Maker run was asked to write.
 struct MakeOutputs {
   std::optional<std::filesystem::path> json_file;
-  std::optional<std::filesystem::path> post_file;
-  std::optional<std::filesystem::path> svg_file;
-  host::post::MachineDefinition machine;
+  ProgramOutputs program;
   bool renumber_tools = false;
 };
 
 // After the run: prints the setup's operation tree to stdout; then, unless the run was
 // cancelled or created no operations (said on stderr) or the program's tool numbers are
-// refused (one line), writes the JSON tree, the program and the map asked for and prints the
-// setup sheet. Returns EXIT_OK, EXIT_ADDIN_ERROR when the program leaves out a toolpath no
-// machine can run, EXIT_USAGE for a refusal or a file that could not be written.
+// refused (one line), writes the JSON tree, the program, the map and the HTML sheet asked for
+// and prints the setup sheet. Returns EXIT_OK, EXIT_ADDIN_ERROR when the program leaves out a
+// toolpath no machine can run, EXIT_USAGE for a refusal or a file that could not be written.
 int print_and_write_outputs(HostSession& session, const std::string& program_name, bool cancelled,
                             const MakeOutputs& outputs);
 

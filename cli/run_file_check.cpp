@@ -42,6 +42,7 @@ std::optional<std::string> refuse_make_outputs(const HoleMakerRequest& request) 
     outputs.push_back({"--post", program_file(*request.post_file, request.machine)});
   }
   add_output(outputs, "--svg", request.svg_file);
+  add_output(outputs, "--sheet", request.sheet_file);
   return refuse_outputs(inputs, outputs);
 }
 

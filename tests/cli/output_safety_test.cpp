@@ -182,7 +182,8 @@ TEST_F(OutputSafetyTest, ACancelledRunWritesNothing) {
                                            interrupt_when("[progress shown]"));
 
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_THAT(run.err, HasSubstr("the run was cancelled; no program, map or JSON was written\n"));
+  EXPECT_THAT(run.err,
+              HasSubstr("the run was cancelled; no program, map, sheet or JSON was written\n"));
   EXPECT_THAT(names_in(scratch_ / "programs"), IsEmpty());
 }
 
@@ -196,7 +197,7 @@ TEST_F(OutputSafetyTest, ARunWithoutOperationsWritesNothing) {
 
   EXPECT_THAT(run.out, StartsWith("Setup1\n  (no operations)\n"));
   EXPECT_THAT(run.err,
-              HasSubstr("no operations were created; no program, map or JSON was written"));
+              HasSubstr("no operations were created; no program, map, sheet or JSON was written"));
   EXPECT_THAT(names_in(scratch_ / "programs"), IsEmpty());
 }
 

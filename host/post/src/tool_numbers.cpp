@@ -153,4 +153,18 @@ ToolNumbering numberTools(const std::vector<GenerationResult>& operations,
   return numbering;
 }
 
+std::vector<long long> toolNumbers(const ToolNumbering& numbering) {
+  std::vector<long long> numbers(numbering.toolOf.size(), 0);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (const ToolCall* call = numbering.callOf(i)) {
+      numbers[i] = call->number;
+    }
+  }
+  return numbers;
+}
+
+std::vector<long long> toolNumbers(const std::vector<GenerationResult>& operations) {
+  return toolNumbers(numberTools(operations, {}, true));
+}
+
 }  // namespace host::post

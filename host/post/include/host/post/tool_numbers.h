@@ -53,6 +53,19 @@ struct ToolNumbering {
 ToolNumbering numberTools(const std::vector<cam::toolpath::GenerationResult>& operations,
                           const ToolNumberRange& range = {}, bool renumber = false);
 
+// The number each operation's tool is called by (0 for an operation without a toolpath).
+std::vector<long long> toolNumbers(const ToolNumbering& numbering);
+// The same for a program that renumbers its tools within the default range, as the post does
+// when asked to.
+std::vector<long long> toolNumbers(const std::vector<cam::toolpath::GenerationResult>& operations);
+
+// The first operation of each tool the program loads, in the order it first loads them: one per
+// pocket number in `numbers` (toolNumbers of the same operations); operations without a
+// toolpath are left out.
+std::vector<std::size_t> firstOperationPerTool(
+    const std::vector<cam::toolpath::GenerationResult>& operations,
+    const std::vector<long long>& numbers);
+
 // Whether two tool records describe the same library entry.
 bool sameTool(const cam::toolpath::ToolData& a, const cam::toolpath::ToolData& b);
 
