@@ -34,6 +34,8 @@ struct HoleMakerRequest {
   // The G-code program and the hole map, when asked for.
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  // Check the toolpaths against the part before the program is written.
+  bool verify = true;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ..."), EXIT_ADDIN_ERROR

@@ -13,6 +13,7 @@
 #include "process_end.h"
 #include "search_command.h"
 #include "user_environment.h"
+#include "verify_command.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   vantor::cli::add_demo_command(app, context);
   vantor::cli::add_materials_command(app, context);
   vantor::cli::add_libraries_command(app, context);
+  vantor::cli::add_verify_command(app, context);
   for (CLI::App* subcommand : app.get_subcommands({})) {
     subcommand->footer(appdata_help());
   }

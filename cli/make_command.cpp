@@ -27,6 +27,7 @@ struct MakeOptions {
   std::string json_file;
   std::string post_file;
   std::string svg_file;
+  bool no_verify = false;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -83,6 +84,7 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   if (!options.svg_file.empty()) {
     request.svg_file = options.svg_file;
   }
+  request.verify = !options.no_verify;
   return request;
 }
 
@@ -143,6 +145,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "write the hole map (top view in the setup's WCS, holes numbered in machining "
                    "order) to FILE")
       ->type_name("FILE.svg");
+  make->add_flag("--no-verify", options->no_verify,
+                 "UNSAFE: post the program without checking it against the part (by default a "
+                 "hole whose cut would damage the part is left out, with a warning, and the exit "
+                 "status is 1)");
   make->callback([options, &context] {
     context.exit_code = run_hole_maker_on_part(request_from(*options, context));
   });

@@ -7,7 +7,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "host/cam/toolpath/toolpath.h"
 #include "host_session.h"
 
 namespace vantor::cli {
@@ -15,6 +17,8 @@ namespace vantor::cli {
 struct ProgramOutputs {
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  // The toolpaths to write from, when not the host's own (e.g. checked against the part).
+  std::optional<std::vector<host::cam::toolpath::GenerationResult>> toolpaths;
 };
 
 // Reads the active setup's toolpaths from the host, writes the files asked for and names each
