@@ -222,6 +222,7 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
     ProgramOutputs outputs;
     outputs.post_file = request.post_file;
     outputs.svg_file = request.svg_file;
+    outputs.machine = request.machine;
     if (request.post_file && request.verify && !checked_before_posting(session, request, outputs)) {
       exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
     }

@@ -39,7 +39,7 @@ toolpath::Toolpath drilling(const std::string& name, const std::vector<toolpath:
   cycle.retractZ = retractZ;
   cycle.feed = 100.0;
   for (const auto& point : points) {
-    cycle.points.push_back({{point.x, point.y}, point.z});
+    cycle.points.push_back({{point.x, point.y}, point.z, retractZ, std::nullopt});
     path.holes.push_back({{point.x, point.y}, 3.0, 0.0, point.z});
   }
   path.cycle = cycle;

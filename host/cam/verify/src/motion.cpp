@@ -49,8 +49,15 @@ std::vector<Motion> motionsOf(const toolpath::Toolpath& path, std::size_t operat
     motions.push_back({MotionKind::Rapid, {first.x, first.y, kHome}, at, {}, operation, 0, 0});
     for (std::size_t i = 0; i < cycle.points.size(); ++i) {
       const auto& point = cycle.points[i];
-      at = appendCycleMotions(motions, at, point.at, point.z, cycle.retractZ, cycle.retractZ,
-                              tapping, operation, static_cast<int>(i), 0);
+      const int hole = static_cast<int>(i);
+      // Where the way is blocked the program ends the cycle and rises before going across.
+      if (i > 0 && point.riseTo && at.z < *point.riseTo) {
+        const Point3 up{at.x, at.y, *point.riseTo};
+        motions.push_back({MotionKind::Rapid, at, up, {}, operation, hole, 0});
+        at = up;
+      }
+      at = appendCycleMotions(motions, at, point.at, point.z, point.retractZ, point.retractZ,
+                              tapping, operation, hole, 0);
     }
     motions.push_back({MotionKind::Rapid,
                        at,

@@ -12,7 +12,8 @@ namespace host::cam::verify {
 
 // The toolpath without the holes at these indices of `path.holes` (their cycle points, or their
 // moves); nothing when no hole remains. A milling toolpath still starts with a rapid at the
-// clearance height over its first hole.
+// clearance height over its first hole; where a hole was left out, the tool goes over to the
+// next one at the clearance height.
 std::optional<toolpath::Toolpath> withoutHoles(const toolpath::Toolpath& path,
                                                const std::set<int>& holes);
 
