@@ -219,10 +219,13 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
                           operation_tree_json(setup_name, tree).dump(2) + '\n')) {
       exit_code = EXIT_USAGE;
     }
-    ProgramOutputs outputs;
-    outputs.post_file = request.post_file;
-    outputs.svg_file = request.svg_file;
-    outputs.machine = request.machine;
+    ProgramOutputs outputs{.post_file = request.post_file,
+                           .svg_file = request.svg_file,
+                           .machine = request.machine,
+                           .sheet_file = request.sheet_file,
+                           .part_file = request.part,
+                           .material = request.material,
+                           .toolpaths = std::nullopt};
     if (request.post_file && request.verify && !checked_before_posting(session, request, outputs)) {
       exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
     }

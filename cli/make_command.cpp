@@ -29,6 +29,7 @@ struct MakeOptions {
   std::string post_file;
   std::string svg_file;
   std::string machine;
+  std::string sheet_file;
   bool no_verify = false;
 };
 
@@ -86,6 +87,9 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   if (!options.svg_file.empty()) {
     request.svg_file = options.svg_file;
   }
+  if (!options.sheet_file.empty()) {
+    request.sheet_file = options.sheet_file;
+  }
   request.verify = !options.no_verify;
   return request;
 }
@@ -100,7 +104,8 @@ void add_make_command(CLI::App& app, CliContext& context) {
       "tick what is asked for, type the diameters as given and press OK. Message boxes and\n"
       "console lines go to stderr as they appear, with a progress bar while toolpaths are\n"
       "generated (Ctrl-C presses its Cancel). Then the setup's operation tree and the setup\n"
-      "sheet go to stdout; --post and --svg write the G-code program and the hole map.\n"
+      "sheet go to stdout; --post, --svg and --sheet write the G-code program, the hole map\n"
+      "and the setup sheet as an HTML page.\n"
       "Exit status 0 when the run completed, 1 when the add-in refused or reported an error or\n"
       "the waiting was cancelled, 2 for bad usage, an unknown name or an unreadable part.");
   make->add_option("part", options->part, "STEP file of the part (millimetres)")
@@ -153,6 +158,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "write the hole map (top view in the setup's WCS, holes numbered in machining "
                    "order) to FILE")
       ->type_name("FILE.svg");
+  make->add_option("--sheet", options->sheet_file,
+                   "write the setup sheet as one self-contained HTML page to print (part seen "
+                   "from above, holes, tools, operations and times) to FILE")
+      ->type_name("FILE.html");
   make->add_flag("--no-verify", options->no_verify,
                  "UNSAFE: post the program without checking it against the part (by default a "
                  "hole whose cut would damage the part is left out, with a warning, and the exit "
