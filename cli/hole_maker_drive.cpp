@@ -12,9 +12,11 @@
 
 #include "host_session.h"
 #include "printable_text.h"
+#include "program_check.h"
 #include "program_outputs.h"
 #include "progress_echo.h"
 #include "run_file_check.h"
+#include "tool_library_file.h"
 
 namespace vantor::cli {
 
@@ -137,6 +139,22 @@ void fill_dialog(host::sim::Driver& driver, const HoleMakerRequest& request) {
   }
 }
 
+// Checks the toolpaths against the part and keeps the checked ones for the program; false when
+// a hole was left out (or the library could not be read to check with).
+bool checked_before_posting(HostSession& session, const HoleMakerRequest& request,
+                            ProgramOutputs& outputs) {
+  const auto setup = session.active_setup();
+  if (!setup) {
+    return true;
+  }
+  const auto library = read_tool_library(request.library);
+  CheckedToolpaths checked =
+      check_toolpaths(*setup, session.driver().toolpaths(),
+                      library ? *library->tools : std::vector<host::cam::tools::ToolRecord>{});
+  outputs.toolpaths = std::move(checked.toolpaths);
+  return !checked.holes_left_out;
+}
+
 bool run_completed(const host::sim::Driver& driver) {
   const auto& boxes = driver.messageBoxes();
   return !boxes.empty() && boxes.back().text.rfind(COMPLETED_PREFIX, 0) == 0 &&
@@ -197,16 +215,21 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_ADDIN_ERROR;
     }
 
-    const int outputs = print_and_write_outputs(
-        session, request.part.stem().string(), cancelled,
-        {.json_file = request.json_file,
-         .program = {.post_file = request.post_file,
-                     .svg_file = request.svg_file,
-                     .machine = request.machine,
-                     .sheet_file = request.sheet_file,
-                     .part_file = request.part,
-                     .material = request.material},
-         .renumber_tools = request.renumber_tools});
+    ProgramOutputs program{.post_file = request.post_file,
+                           .svg_file = request.svg_file,
+                           .machine = request.machine,
+                           .sheet_file = request.sheet_file,
+                           .part_file = request.part,
+                           .material = request.material,
+                           .toolpaths = std::nullopt};
+    if (!cancelled && request.post_file && request.verify &&
+        !checked_before_posting(session, request, program)) {
+      exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
+    }
+    const int outputs = print_and_write_outputs(session, request.part.stem().string(), cancelled,
+                                                {.json_file = request.json_file,
+                                                 .program = program,
+                                                 .renumber_tools = request.renumber_tools});
     if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
       exit_code = outputs;
     }

@@ -39,6 +39,8 @@ struct HoleMakerRequest {
   host::post::MachineDefinition machine;
   // The HTML setup sheet, when asked for.
   std::optional<std::filesystem::path> sheet_file;
+  // Check the toolpaths against the part before the program is written.
+  bool verify = true;
   // Tools whose library numbers the machine cannot take get free numbers instead of refusing
   // the program.
   bool renumber_tools = false;

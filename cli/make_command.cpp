@@ -31,6 +31,7 @@ struct MakeOptions {
   std::string machine;
   std::optional<std::string> sheet_file;
   bool renumber_tools = false;
+  bool no_verify = false;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -84,6 +85,7 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   request.svg_file = options.svg_file;
   request.sheet_file = options.sheet_file;
   request.renumber_tools = options.renumber_tools;
+  request.verify = !options.no_verify;
   return request;
 }
 
@@ -156,6 +158,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "write the setup sheet as one self-contained HTML page to print (part seen "
                    "from above, holes, tools, operations and times) to FILE")
       ->type_name("FILE.html");
+  make->add_flag("--no-verify", options->no_verify,
+                 "UNSAFE: post the program without checking it against the part (by default a "
+                 "hole whose cut would damage the part is left out, with a warning, and the exit "
+                 "status is 1)");
   make->add_flag("--renumber-tools", options->renumber_tools,
                  "give tools that share a number, or whose number or length offset the control "
                  "does not accept (1-99 unless the machine says otherwise), free numbers; the "

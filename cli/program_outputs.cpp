@@ -35,18 +35,18 @@ host::post::MachineModel machine_model(const host::post::MachineDefinition& mach
   return {.rapidRate = machine.rapidRate, .toolChangeSeconds = machine.toolChangeSeconds};
 }
 
-PostedSetup posted_setup(HostSession& session, const host::post::MachineDefinition& machine,
-                         bool renumber_tools) {
+PostedSetup posted_setup(HostSession& session, const ProgramOutputs& outputs, bool renumber_tools) {
   PostedSetup posted;
   std::vector<std::string> warnings;
-  posted.toolpaths = host::post::withoutImplausibleValues(session.driver().toolpaths(), warnings);
+  posted.toolpaths = host::post::withoutImplausibleValues(
+      outputs.toolpaths ? *outputs.toolpaths : session.driver().toolpaths(), warnings);
   for (const std::string& warning : warnings) {
     std::cerr << "vantor: warning: " << printable(warning) << '\n';
   }
   posted.values_refused = !warnings.empty();
   posted.renumber_tools = renumber_tools;
-  posted.numbering = host::post::numberTools(posted.toolpaths, host::post::toolNumberRange(machine),
-                                             renumber_tools);
+  posted.numbering = host::post::numberTools(
+      posted.toolpaths, host::post::toolNumberRange(outputs.machine), renumber_tools);
   return posted;
 }
 
@@ -118,7 +118,7 @@ int print_and_write_outputs(HostSession& session, const std::string& program_nam
   const auto setup = session.active_setup();
   const std::string setup_name = setup ? setup->name() : "";
   const auto tree = session.driver().operationTree();
-  const PostedSetup posted = posted_setup(session, outputs.program.machine, outputs.renumber_tools);
+  const PostedSetup posted = posted_setup(session, outputs.program, outputs.renumber_tools);
   print_operation_tree(std::cout, setup_name, tree, &posted.numbering);
   std::cout << std::flush;
 

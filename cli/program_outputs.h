@@ -26,6 +26,8 @@ struct ProgramOutputs {
   // What the HTML sheet's heading names.
   std::filesystem::path part_file;
   std::string material;
+  // The toolpaths to write from, when not the host's own (e.g. checked against the part).
+  std::optional<std::vector<host::cam::toolpath::GenerationResult>> toolpaths;
 };
 
 // The file the program goes to: `file`, with the machine's extension when it has none (an
@@ -36,9 +38,9 @@ std::filesystem::path program_file(std::filesystem::path file,
 // What the time estimates assume of `machine`.
 host::post::MachineModel machine_model(const host::post::MachineDefinition& machine);
 
-// The active setup's toolpaths as the outputs show them: those with values no machine can run
-// taken out (one warning line each on stderr), and their tools numbered as the program calls
-// them on `machine`.
+// The toolpaths the outputs are written from (`outputs.toolpaths`, else the host's) as the
+// outputs show them: those with values no machine can run taken out (one warning line each on
+// stderr), and their tools numbered as the program calls them on the outputs' machine.
 struct PostedSetup {
   std::vector<host::cam::toolpath::GenerationResult> toolpaths;
   host::post::ToolNumbering numbering;
@@ -46,8 +48,7 @@ struct PostedSetup {
   bool values_refused = false;  // some toolpath was taken out
 };
 
-PostedSetup posted_setup(HostSession& session, const host::post::MachineDefinition& machine,
-                         bool renumber_tools);
+PostedSetup posted_setup(HostSession& session, const ProgramOutputs& outputs, bool renumber_tools);
 
 // Why a program of `posted` cannot be written (the first problem of its tool numbers, two tools
 // sharing a number, say), as one line without "vantor: "; nothing when it can.

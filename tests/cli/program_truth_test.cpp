@@ -149,7 +149,9 @@ TEST_F(ProgramTruthTest, NamesBreakNeitherTheProgramNorTheTerminal) {
 // A 0.001 mm spot drill would spin at tens of millions of rpm: its operation is left out with
 // one warning naming the tool and the value, the program says so, exit 1.
 TEST_F(ProgramTruthTest, AToolNoMachineCanRunIsLeftOutWithAWarning) {
-  const ProgramRun run = make_with({spotDrill(0.001).withNumber(1), drill68().withNumber(2)});
+  // Without the check against the part, which has its own say about so thin a tool.
+  const ProgramRun run =
+      make_with({spotDrill(0.001).withNumber(1), drill68().withNumber(2)}, {"--no-verify"});
 
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_THAT(run.err, HasSubstr("vantor: warning: T1 spot drill \u00f80.001 mm"));
