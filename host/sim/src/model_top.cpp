@@ -1,8 +1,8 @@
 #include "model_top.h"
 
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <Bnd_Box.hxx>
+#include <TopLoc_Location.hxx>
 #include <gp_Trsf.hxx>
 
 #include "host/occt/brep.h"
@@ -13,10 +13,11 @@ namespace {
 
 constexpr double kMmPerCm = 10.0;
 
-void addBody(const core::Ptr<fusion::BRepBody>& body, const gp_Trsf& modelToWcs, Bnd_Box& box) {
-  const TopoDS_Shape placed =
-      BRepBuilderAPI_Transform(occt::shapeOf(body), modelToWcs, true).Shape();
-  BRepBndLib::AddOptimal(placed, box, false, false);
+// The body is placed in the WCS by a location, which its geometry is read through: nothing of
+// the part is copied.
+void addBody(const core::Ptr<fusion::BRepBody>& body, const TopLoc_Location& modelToWcs,
+             Bnd_Box& box) {
+  BRepBndLib::AddOptimal(occt::shapeOf(body).Moved(modelToWcs), box, false, false);
 }
 
 }  // namespace
@@ -29,13 +30,14 @@ std::optional<double> modelTopInWcsMm(const SimSetup& setup) {
                        matrix.getCell(0, 3), matrix.getCell(1, 0), matrix.getCell(1, 1),
                        matrix.getCell(1, 2), matrix.getCell(1, 3), matrix.getCell(2, 0),
                        matrix.getCell(2, 1), matrix.getCell(2, 2), matrix.getCell(2, 3));
+  const TopLoc_Location placement(modelToWcs);
   Bnd_Box box;
   for (const auto& model : setup.modelList()) {
     if (const auto body = fusion::BRepBody::cast(model)) {
-      addBody(body, modelToWcs, box);
+      addBody(body, placement, box);
     } else if (const auto occurrence = fusion::Occurrence::cast(model)) {
       for (const auto& placedBody : occurrence->bRepBodies()) {
-        addBody(placedBody, modelToWcs, box);
+        addBody(placedBody, placement, box);
       }
     }
   }
