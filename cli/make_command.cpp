@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "hole_maker_drive.h"
+#include "machine_option.h"
 #include "vector_option.h"
 
 namespace vantor::cli {
@@ -27,6 +28,9 @@ struct MakeOptions {
   std::string json_file;
   std::string post_file;
   std::string svg_file;
+  std::string machine;
+  std::string sheet_file;
+  bool no_verify = false;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -83,6 +87,10 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   if (!options.svg_file.empty()) {
     request.svg_file = options.svg_file;
   }
+  if (!options.sheet_file.empty()) {
+    request.sheet_file = options.sheet_file;
+  }
+  request.verify = !options.no_verify;
   return request;
 }
 
@@ -96,7 +104,8 @@ void add_make_command(CLI::App& app, CliContext& context) {
       "tick what is asked for, type the diameters as given and press OK. Message boxes and\n"
       "console lines go to stderr as they appear, with a progress bar while toolpaths are\n"
       "generated (Ctrl-C presses its Cancel). Then the setup's operation tree and the setup\n"
-      "sheet go to stdout; --post and --svg write the G-code program and the hole map.\n"
+      "sheet go to stdout; --post, --svg and --sheet write the G-code program, the hole map\n"
+      "and the setup sheet as an HTML page.\n"
       "Exit status 0 when the run completed, 1 when the add-in refused or reported an error or\n"
       "the waiting was cancelled, 2 for bad usage, an unknown name or an unreadable part.");
   make->add_option("part", options->part, "STEP file of the part (millimetres)")
@@ -136,15 +145,38 @@ void add_make_command(CLI::App& app, CliContext& context) {
   make->add_option("--json", options->json_file,
                    "also write the operation tree as JSON: {\"setup\", \"operations\": [...]}")
       ->type_name("FILE");
-  make->add_option("--post", options->post_file,
-                   "write the setup's G-code program (ISO, Fanuc-style, mm) to FILE")
+  make->add_option(
+          "--post", options->post_file,
+          "write the setup's G-code program (mm) for the --machine to FILE; a name without an\n"
+          "extension gets the machine's")
       ->type_name("FILE.nc");
+  make->add_option("--machine", options->machine,
+                   "post for this machine: a name from 'vantor machines list' (default fanuc) or a "
+                   "machine definition file")
+      ->type_name("NAME|FILE.json");
   make->add_option("--svg", options->svg_file,
                    "write the hole map (top view in the setup's WCS, holes numbered in machining "
                    "order) to FILE")
       ->type_name("FILE.svg");
+  make->add_option("--sheet", options->sheet_file,
+                   "write the setup sheet as one self-contained HTML page to print (part seen "
+                   "from above, holes, tools, operations and times) to FILE")
+      ->type_name("FILE.html");
+  make->add_flag("--no-verify", options->no_verify,
+                 "UNSAFE: post the program without checking it against the part (by default a "
+                 "hole whose cut would damage the part is left out, with a warning, and the exit "
+                 "status is 1)");
   make->callback([options, &context] {
-    context.exit_code = run_hole_maker_on_part(request_from(*options, context));
+    HoleMakerRequest request = request_from(*options, context);
+    if (!options->machine.empty()) {
+      const auto machine = machine_named(options->machine);
+      if (!machine) {
+        context.exit_code = EXIT_USAGE;
+        return;
+      }
+      request.machine = *machine;
+    }
+    context.exit_code = run_hole_maker_on_part(request);
   });
 }
 

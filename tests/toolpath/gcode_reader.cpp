@@ -10,9 +10,9 @@ namespace toolpath_test {
 
 namespace {
 
-const std::set<int> kKnownG = {0,  1,  2,  3,  17, 21, 40, 43, 49, 53, 54,
-                               73, 74, 80, 81, 82, 83, 84, 90, 94, 99};
-const std::set<int> kKnownM = {3, 4, 5, 6, 8, 9, 30};
+const std::set<int> kKnownG = {0,  1,  2,  3,  17, 21, 28, 40, 43, 49, 53, 54,
+                               73, 74, 80, 81, 82, 83, 84, 90, 91, 94, 99};
+const std::set<int> kKnownM = {3, 4, 5, 6, 8, 9, 29, 30};
 const std::set<int> kCycles = {73, 74, 81, 82, 83, 84};
 
 struct Block {
@@ -24,7 +24,7 @@ struct Block {
 
 class Reader {
  public:
-  explicit Reader(double safeZ) : safeZ_(safeZ) {}
+  explicit Reader(SafeHeight safeZ) : safeZ_(std::move(safeZ)) {}
 
   ReadResult read(const std::string& text) {
     std::istringstream lines(text);
@@ -188,8 +188,12 @@ class Reader {
         error(lineNumber_, "program end with the spindle running");
       ended_ = true;
     }
-    if (hasG(block, 53)) {
-      // Machine-coordinate move to the machine's home: always safe, never a cut.
+    if (hasG(block, 91) && !hasG(block, 28)) {
+      error(lineNumber_, "incremental positioning outside a home return");
+    }
+    if (hasG(block, 53) || hasG(block, 28)) {
+      // To the machine's home (G53 in machine coordinates, G91 G28 through the point where the
+      // tool is): always safe, never a cut.
       if (block.has('Z')) {
         atMachineHome_ = true;
         position_.reset();
@@ -227,7 +231,7 @@ class Reader {
         error(lineNumber_, "G84 without M03");
       if (cycle_ == 74 && spindle_ != 4)
         error(lineNumber_, "G74 without M04");
-      if (r_ < safeZ_ - 1e-9)
+      if (r_ < safeZ_(target(block), target(block)) - 1e-9)
         error(lineNumber_, "R plane below the safe height");
       if (!position_ || position_->z < r_ - 1e-9)
         error(lineNumber_, "cycle started below R");
@@ -270,8 +274,14 @@ class Reader {
     } else {
       to.z = cycleZ_;
     }
+    // A later block may give the next hole an R plane of its own.
+    if (block.has('R')) {
+      r_ = block.words.at('R');
+      if (r_ < safeZ_(to, to) - 1e-9)
+        error(lineNumber_, "R plane below the safe height");
+    }
     if (position_ && (to.x != position_->x || to.y != position_->y) &&
-        position_->z < safeZ_ - 1e-9) {
+        position_->z < safeZ_(*position_, to) - 1e-9) {
       error(lineNumber_, "cycle moves across below the safe height");
     }
     if (to.z >= r_)
@@ -288,7 +298,8 @@ class Reader {
       const bool across = !position_ || to.x != position_->x || to.y != position_->y;
       if (across && block.has('Z'))
         error(lineNumber_, "rapid across and down at once");
-      const bool fromSafe = position_ ? position_->z >= safeZ_ - 1e-9 : atMachineHome_;
+      const bool fromSafe =
+          position_ ? position_->z >= safeZ_(*position_, to) - 1e-9 : atMachineHome_;
       if (across && !fromSafe)
         error(lineNumber_, "rapid across below the safe height");
       if (block.has('Z') && (compensatedTool_ == 0 || compensatedTool_ != tool_)) {
@@ -326,7 +337,7 @@ class Reader {
     error(lineNumber_, "axis words without a motion mode");
   }
 
-  double safeZ_;
+  SafeHeight safeZ_;
   int lineNumber_ = 0;
   ReadResult result_;
   bool setUp_ = false;
@@ -350,7 +361,11 @@ class Reader {
 }  // namespace
 
 ReadResult readProgram(const std::string& text, double safeZ) {
-  return Reader(safeZ).read(text);
+  return Reader([safeZ](const Xyz&, const Xyz&) { return safeZ; }).read(text);
+}
+
+ReadResult readProgram(const std::string& text, SafeHeight safeZ) {
+  return Reader(std::move(safeZ)).read(text);
 }
 
 }  // namespace toolpath_test

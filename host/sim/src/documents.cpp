@@ -1,6 +1,7 @@
 #include "host/sim/documents.h"
 #include "host/api/core/host_call.h"
 #include "host/cam/cam_runtime.h"
+#include "host/cam/machining_engine.h"
 #include "host/cam/toolpath_generation.h"
 #include "model_top.h"
 
@@ -53,6 +54,25 @@ core::Vector3D unitAxis(core::Vector3D axis, const char* which) {
     throw std::invalid_argument(std::string("The WCS ") + which + " axis is a zero vector.");
   }
   return axis;
+}
+
+// What the operations of `operation`'s setup that come before it cut.
+std::vector<cam::toolpath::OpenedHole> holesOpenedBefore(
+    const std::vector<core::Ptr<SimSetup>>& setups, const cam::ModelOperation& operation) {
+  std::vector<cam::toolpath::OpenedHole> opened;
+  for (const auto& setup : setups) {
+    if (setup->operationList()->setup() != operation.setup()) {
+      continue;
+    }
+    for (const auto& earlier : setup->operationList()->allOperations()) {
+      if (earlier.get() == &operation) {
+        break;
+      }
+      const auto holes = cam::holesOpenedBy(cam::snapshotOf(*earlier));
+      opened.insert(opened.end(), holes.begin(), holes.end());
+    }
+  }
+  return opened;
 }
 
 }  // namespace
@@ -124,18 +144,22 @@ core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(
   std::vector<cam::OperationSnapshot> snapshots;
   runtime->asHost([&] {
     toGenerate = cam::operationsToGenerate(operations);
-    std::map<const cam::SetupRecord*, std::optional<double>> partTops;
+    std::map<const cam::SetupRecord*, PartInWcs> parts;
     for (const auto& operation : toGenerate) {
       snapshots.push_back(cam::snapshotOf(*operation));
       const cam::SetupRecord* record = operation->setup().get();
-      if (!partTops.count(record)) {
+      if (!parts.count(record)) {
         for (const auto& setup : setups_) {
           if (setup->operationList()->setup().get() == record) {
-            partTops[record] = modelTopInWcsMm(*setup);
+            parts[record] = partInWcs(*setup);
           }
         }
       }
-      snapshots.back().partTopMm = partTops[record];
+      snapshots.back().partTopMm = parts[record].top;
+      snapshots.back().partHeights = parts[record].heights;
+      if (snapshots.back().strategy == "bore") {
+        snapshots.back().openedBefore = holesOpenedBefore(setups_, *operation);
+      }
     }
   });
   return runtime->generator().start(std::move(toGenerate), std::move(snapshots));

@@ -49,10 +49,41 @@ toolpath::ToolData toolOf(const ToolData& tool) {
   data.pointAngle = tool.pointAngleDeg.value_or(0.0);
   data.flutes = static_cast<int>(tool.flutes.value_or(0));
   data.threadPitch = tool.threadPitchMm.value_or(0.0);
+  data.fluteLength = tool.fluteLengthMm.value_or(0.0);
+  data.overallLength = tool.overallLengthMm.value_or(0.0);
+  data.bodyLength = tool.bodyLengthMm.value_or(0.0);
   return data;
 }
 
 }  // namespace
+
+std::vector<toolpath::OpenedHole> holesOpenedBy(const OperationSnapshot& operation) {
+  std::vector<toolpath::OpenedHole> opened;
+  if (!operation.tool || !operation.tool->diameterMm) {
+    return opened;
+  }
+  const std::string& type = operation.tool->type;
+  const bool drills =
+      operation.strategy == "drill" &&
+      (type == "drill" || type == "reamer" || type == "boring bar" || type == "flat end mill");
+  const bool bores = operation.strategy == "bore";
+  if (!drills && !bores) {
+    return opened;
+  }
+  const Parameters parameters(operation);
+  const double stock = bores && parameters.boolean("useStockToLeave", false)
+                           ? parameters.millimetres("stockToLeave", 0.0)
+                           : 0.0;
+  for (const FaceData& face : operation.faces) {
+    if (!face.isCylinder) {
+      continue;
+    }
+    const toolpath::HoleSegment segment = holeSegmentOf(face);
+    const double radius = drills ? *operation.tool->diameterMm / 2.0 : segment.radius - stock;
+    opened.push_back({segment.axis, radius, segment.bottom});
+  }
+  return opened;
+}
 
 toolpath::HoleSegment holeSegmentOf(const FaceData& face) {
   toolpath::HoleSegment segment;
@@ -63,6 +94,7 @@ toolpath::HoleSegment holeSegmentOf(const FaceData& face) {
   segment.top = p[2] + face.top * d[2];
   segment.bottom = p[2] + face.bottom * d[2];
   segment.radius = face.radiusMm;
+  segment.opensBelow = face.opensBelow;
   return segment;
 }
 
@@ -82,6 +114,8 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
     data.faces.push_back(holeSegmentOf(face));
   }
   data.partTop = snapshot.partTopMm;
+  data.material = snapshot.partHeights;
+  data.openedBefore = snapshot.openedBefore;
 
   data.spindleSpeed = parameters.number("tool_spindleSpeed", 0.0);
   data.useFeedPerRevolution = parameters.boolean("tool_useFeedPerRevolution", false);
@@ -112,7 +146,10 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
   data.breakThroughDepth = parameters.millimetres("breakThroughDepth", 0.0);
   data.dwellingPeriod = parameters.number("dwellingPeriod", 0.0);
   data.toChamferWidth = parameters.millimetres("toChamferWidth", 0.0);
-  data.peckingDepth = parameters.millimetres("incrementalDepth", 0.0);
+  // The catalogue's default peck is no choice of the operation's: left unset, generation picks
+  // one that suits the drill and the material.
+  const ParameterData* peck = snapshot.parameter("incrementalDepth");
+  data.peckingDepth = peck && peck->written ? peck->number * kMmPerCm : 0.0;
 
   data.threadPitch = parameters.millimetres("threadPitch", 0.0);
   data.pitchDiameterOffset = parameters.millimetres("pitchDiameterOffset", 0.0);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cam/toolpath/geometry.h"
+#include "host/cam/toolpath/height_field.h"
 
 namespace host::cam::toolpath {
 
@@ -19,6 +21,19 @@ struct ToolData {
   double pointAngle = 0.0;
   int flutes = 0;
   double threadPitch = 0.0;
+  // What the setup sheet tells the machinist who loads the tool; 0 when the library does not
+  // give it. The body length is the length below the holder: the stick-out.
+  double fluteLength = 0.0;
+  double overallLength = 0.0;
+  double bodyLength = 0.0;
+};
+
+// A hole that an earlier operation of the setup cut, in the WCS in millimetres: on `axis`, open
+// to `radius` from its top down to `bottom`.
+struct OpenedHole {
+  Point2 axis;
+  double radius = 0.0;
+  double bottom = 0.0;
 };
 
 // One bound of the machined height range: how it is measured and the offset from there.
@@ -36,6 +51,10 @@ struct OperationData {
   std::vector<HoleSegment> faces;
   // Highest point of the part in the WCS; when unknown, the highest hole top is taken.
   std::optional<double> partTop;
+  // The part's material seen from above. With it, each hole gets an R plane of its own above
+  // its own top, and the tool rises between holes only where the way is blocked; without it,
+  // every hole shares one R plane above the part's top.
+  std::shared_ptr<const HeightField> material;
 
   // Cutting data.
   double spindleSpeed = 0.0;
@@ -58,7 +77,7 @@ struct OperationData {
   double breakThroughDepth = 0.0;
   double dwellingPeriod = 0.0;
   double toChamferWidth = 0.1;
-  double peckingDepth = 0.0;  // 0: one tool diameter
+  double peckingDepth = 0.0;  // 0: the host's own, from the drill diameter and the material
 
   // "drill" tapping cycles and "thread"
   double threadPitch = 0.0;  // 0: the tool's pitch
@@ -67,9 +86,13 @@ struct OperationData {
   double pitchDiameterOffset = 0.0;
   std::string threadingHand = "right";
   bool doMultiplePasses = false;
+  // Also the radial step of a bore cleared from solid; 0 there: 0.4 x the tool diameter.
   double stepover = 0.0;
 
   // "bore"
+  // What earlier operations of the setup cut, when the host knows it; without it a bore
+  // counts its hole as drilled wide enough for a single helix.
+  std::optional<std::vector<OpenedHole>> openedBefore;
   bool useStockToLeave = false;
   double stockToLeave = 0.0;
   double plungeAngle = 2.0;
