@@ -9,9 +9,6 @@
 // --benchmark_repetitions=N to have the table take the medians.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -30,8 +27,7 @@
 
 #include "../occt/import_bench_support.h"
 #include "host/occt/part_builder.h"
-
-extern char** environ;
+#include "run_quietly.h"
 
 namespace {
 
@@ -107,28 +103,11 @@ void BareRead(benchmark::State& state) {
   XSAlgo::SetAlgoContainer(healing);
 }
 
-bool runQuietly(std::vector<std::string> arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
 
 void Search(benchmark::State& state) {
   const std::string file = plateFile(static_cast<int>(state.range(0))).string();
   for (auto _ : state) {
-    if (!runQuietly({VANTOR_PROGRAM, "search", file})) {
+    if (!cli_bench::runQuietly({VANTOR_PROGRAM, "search", file})) {
       state.SkipWithError("vantor search failed");
       break;
     }

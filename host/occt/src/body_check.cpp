@@ -34,7 +34,7 @@ bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
   }
   double tolerance1 = 0.0;
   double tolerance2 = 0.0;
-  return !vt;
+  return !ShapeAnalysis_Edge().CheckVertexTolerance(edge, face, tolerance1, tolerance2);
 }
 
 bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precision) {
@@ -42,6 +42,7 @@ bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precisio
   // On a closed surface the analysis takes the jump across the seam for a gap in the face's
   // parameters; its 2D gaps are left to the 3D checks there.
   const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  const bool seamed = surface->IsUClosed() || surface->IsVClosed();
   // Each edge meeting the one before it at a shared vertex, and the last the first, is what
   // healing's reordering would establish: the order needs no check of its own.
   if (analysis.NbEdges() == 0 || analysis.CheckConnected(precision) ||
