@@ -202,7 +202,7 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_USAGE;
     }
     if (!write_program_outputs(session, request.part.stem().string(),
-                               {request.post_file, request.svg_file}, std::cout)) {
+                               {request.post_file, request.svg_file, request.machine}, std::cout)) {
       exit_code = EXIT_USAGE;
     }
     std::cout << std::flush;

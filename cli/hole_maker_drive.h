@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cli_context.h"
+#include "host/post/machine_definition.h"
 #include "part_opening.h"
 
 namespace vantor::cli {
@@ -34,6 +35,8 @@ struct HoleMakerRequest {
   // The G-code program and the hole map, when asked for.
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;
+  // The machine the program is for.
+  host::post::MachineDefinition machine;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ...", every toolpath

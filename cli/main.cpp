@@ -8,6 +8,7 @@
 #include "cli_context.h"
 #include "demo_command.h"
 #include "libraries_command.h"
+#include "machines_command.h"
 #include "make_command.h"
 #include "materials_command.h"
 #include "process_end.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   vantor::cli::add_demo_command(app, context);
   vantor::cli::add_materials_command(app, context);
   vantor::cli::add_libraries_command(app, context);
+  vantor::cli::add_machines_command(app, context);
   for (CLI::App* subcommand : app.get_subcommands({})) {
     subcommand->footer(appdata_help());
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "hole_maker_drive.h"
+#include "machine_option.h"
 #include "vector_option.h"
 
 namespace vantor::cli {
@@ -27,6 +28,7 @@ struct MakeOptions {
   std::string json_file;
   std::string post_file;
   std::string svg_file;
+  std::string machine;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -137,15 +139,30 @@ void add_make_command(CLI::App& app, CliContext& context) {
   make->add_option("--json", options->json_file,
                    "also write the operation tree as JSON: {\"setup\", \"operations\": [...]}")
       ->type_name("FILE");
-  make->add_option("--post", options->post_file,
-                   "write the setup's G-code program (ISO, Fanuc-style, mm) to FILE")
+  make->add_option(
+          "--post", options->post_file,
+          "write the setup's G-code program (mm) for the --machine to FILE; a name without an\n"
+          "extension gets the machine's")
       ->type_name("FILE.nc");
+  make->add_option("--machine", options->machine,
+                   "post for this machine: a name from 'vantor machines list' (default fanuc) or a "
+                   "machine definition file")
+      ->type_name("NAME|FILE.json");
   make->add_option("--svg", options->svg_file,
                    "write the hole map (top view in the setup's WCS, holes numbered in machining "
                    "order) to FILE")
       ->type_name("FILE.svg");
   make->callback([options, &context] {
-    context.exit_code = run_hole_maker_on_part(request_from(*options, context));
+    HoleMakerRequest request = request_from(*options, context);
+    if (!options->machine.empty()) {
+      const auto machine = machine_named(options->machine);
+      if (!machine) {
+        context.exit_code = EXIT_USAGE;
+        return;
+      }
+      request.machine = *machine;
+    }
+    context.exit_code = run_hole_maker_on_part(request);
   });
 }
 

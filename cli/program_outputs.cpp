@@ -1,12 +1,30 @@
 #include "program_outputs.h"
 
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
 #include "host/post/gcode_post.h"
 #include "host/post/hole_map_svg.h"
+#include "host/post/machine_limits.h"
 #include "host/post/setup_sheet.h"
 #include "output_file.h"
 #include "part_outline.h"
+#include "printable_text.h"
 
 namespace vantor::cli {
+
+namespace {
+
+std::filesystem::path program_file(std::filesystem::path file,
+                                   const host::post::MachineDefinition& machine) {
+  if (!file.has_extension()) {
+    file += machine.fileExtension;
+  }
+  return file;
+}
+
+}  // namespace
 
 bool write_program_outputs(HostSession& session, const std::string& program_name,
                            const ProgramOutputs& outputs, std::ostream& out) {
@@ -20,9 +38,20 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
     out << '\n';
   }
   if (outputs.post_file) {
-    written &= write_output_file(*outputs.post_file,
-                                 host::post::postProgram(toolpaths, {1001, program_name, 3}),
-                                 "G-code program", out);
+    std::vector<std::string> notes;
+    try {
+      const std::string program =
+          host::post::postProgram(toolpaths, {program_name, outputs.machine}, &notes);
+      for (const std::string& note : notes) {
+        std::cerr << "[console] Post for " << outputs.machine.name << ": " << printable(note)
+                  << '\n';
+      }
+      written &= write_output_file(program_file(*outputs.post_file, outputs.machine), program,
+                                   "G-code program", out);
+    } catch (const std::invalid_argument& error) {
+      std::cerr << "vantor: no G-code program: " << printable(error.what()) << '\n';
+      written = false;
+    }
   }
   if (outputs.svg_file) {
     const auto map = host::post::holeMapOfProgram(setup->name() + " - " + program_name,
@@ -30,7 +59,12 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
     written &= write_output_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
   }
   if (!toolpaths.empty()) {
-    out << '\n' << host::post::setupSheet(setup->name(), toolpaths);
+    const host::post::MachineModel model{.rapidRate = outputs.machine.rapidRate,
+                                         .toolChangeSeconds = outputs.machine.toolChangeSeconds};
+    out << '\n'
+        << host::post::setupSheet(
+               setup->name(),
+               host::post::withinMachineLimits(toolpaths, outputs.machine).operations, model);
   }
   return written;
 }

@@ -1,8 +1,10 @@
-// Toolpath generation and posting for perforated plates of 100, 1,000 and 5,000 holes given in
-// a scattered order, as an analysis may list them: a deep-drilling cycle (grouping the faces,
+// Toolpath generation and posting for perforated plates of 100 to 10,000 holes given in a
+// scattered order, as an analysis may list them: a deep-drilling cycle (grouping the faces,
 // finding the short visit order) and a helical bore per hole (many moves per hole), each
-// generated alone and then posted to G-code. Per-hole times should stay flat as the plate
-// grows; `BigO` / `RMS` lines report the fit to O(n).
+// generated alone and then posted to G-code. Then the visit order alone on layouts that are
+// hard for a search grid: one row, a row with one hole 1e-9 mm off it, a row turned by 1e-12,
+// and every hole on one spot. Per-hole times should stay flat as the count grows; `BigO` /
+// `RMS` lines report the fit to O(n).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "host/cam/toolpath/generate.h"
+#include "host/cam/toolpath/visit_order.h"
 #include "host/post/gcode_post.h"
 
 namespace {
@@ -95,6 +98,48 @@ void post(benchmark::State& state, OperationData (*make)(std::size_t)) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Hole positions of the layouts that are hard for a search grid, scattered along their row.
+enum Layout : int { Row, NearRow, TurnedRow, OneSpot };
+
+std::vector<host::cam::toolpath::Point2> layoutPoints(Layout layout, std::size_t holes) {
+  std::vector<host::cam::toolpath::Point2> points;
+  points.reserve(holes);
+  for (std::size_t i = 0; i < holes; ++i) {
+    const double x = 12.0 * static_cast<double>((i * 7919) % holes);
+    switch (layout) {
+      case Row:
+        points.push_back({x, 15.0});
+        break;
+      case NearRow:
+        points.push_back({x, i == holes / 2 ? 15.0 + 1e-9 : 15.0});
+        break;
+      case TurnedRow:
+        points.push_back({x, 15.0 + x * 1e-12});
+        break;
+      case OneSpot:
+        points.push_back({40.0, 25.0});
+        break;
+    }
+  }
+  return points;
+}
+
+void BM_VisitOrder(benchmark::State& state) {
+  const auto layout = static_cast<Layout>(state.range(0));
+  const auto holes = static_cast<std::size_t>(state.range(1));
+  const auto points = layoutPoints(layout, holes);
+  for (auto _ : state) {
+    auto order = host::cam::toolpath::shortVisitOrder(points, {0.0, 0.0});
+    benchmark::DoNotOptimize(order.data());
+  }
+  const char* names[] = {"row", "near-row", "turned-row", "one-spot"};
+  state.SetLabel(names[layout]);
+  state.SetComplexityN(state.range(1));
+  state.counters["per_hole"] =
+      benchmark::Counter(static_cast<double>(holes), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
 void BM_GenerateDrilling(benchmark::State& state) {
   generate(state, drilling);
 }
@@ -113,25 +158,43 @@ void BM_PostBoring(benchmark::State& state) {
 BENCHMARK(BM_GenerateDrilling)
     ->Arg(100)
     ->Arg(1000)
-    ->Arg(5000)
+    ->Arg(10000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateBoring)
     ->Arg(100)
     ->Arg(1000)
-    ->Arg(5000)
+    ->Arg(10000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostDrilling)
     ->Arg(100)
     ->Arg(1000)
-    ->Arg(5000)
+    ->Arg(10000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostBoring)
     ->Arg(100)
     ->Arg(1000)
-    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// One complexity fit per layout.
+BENCHMARK(BM_VisitOrder)
+    ->ArgsProduct({{Row}, {100, 1000, 10000}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisitOrder)
+    ->ArgsProduct({{NearRow}, {100, 1000, 10000}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisitOrder)
+    ->ArgsProduct({{TurnedRow}, {100, 1000, 10000}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisitOrder)
+    ->ArgsProduct({{OneSpot}, {100, 1000, 10000}})
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,11 @@
 // and the engine sees plain snapshots in the setup's WCS.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -212,6 +216,52 @@ TEST_F(GenerationTest, AFailingEngineGivesAnErrorState) {
   waitFor(cam_->generateToolpath(collectionOf({op})));
   EXPECT_EQ(Operation::cast(op)->generationError(),
             "The toolpath could not be computed: no memory for the path");
+}
+
+// Stands for a computation that takes as long as it is let: it ends only on a stop request.
+class EndlessEngine : public ToolpathEngine {
+ public:
+  ToolpathResult generate(const OperationSnapshot&) override {
+    return ToolpathResult::failure("an endless engine was asked without a stop token");
+  }
+  ToolpathResult generateStoppable(const OperationSnapshot&, std::stop_token stop) override {
+    started_.test_and_set();
+    started_.notify_all();
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    std::condition_variable_any().wait(lock, stop, [] { return false; });
+    return ToolpathResult::success();
+  }
+  void waitUntilStarted() { started_.wait(false); }
+
+ private:
+  std::atomic_flag started_;
+};
+
+TEST_F(GenerationTest, CancellingEndsTheRunningOperationAndFailsTheRest) {
+  const auto engine = std::make_shared<EndlessEngine>();
+  driver().useToolpathEngine(engine);
+  const auto tool = makeTool({"Drill 5", "drill", 0.5});
+  const std::vector<Ptr<core::Base>> ops{add("drill", tool, {face(5.0)}, "running"),
+                                         add("drill", tool, {face(5.0)}, "waiting")};
+  const auto future = cam_->generateToolpath(collectionOf(ops));
+  engine->waitUntilStarted();
+  EXPECT_FALSE(future->isGenerationCompleted());
+
+  const auto cancelledAt = std::chrono::steady_clock::now();
+  driver().cancelToolpathGeneration();
+  waitFor(future);
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, std::chrono::seconds(1));
+  EXPECT_EQ(states(), (std::vector<std::string>{
+                          "running: error: Toolpath generation was cancelled.",
+                          "waiting: error: Toolpath generation was cancelled.",
+                      }));
+
+  // The worker is free for the next generation.
+  driver().useToolpathEngine(nullptr);
+  const auto again = cam_->generateToolpath(collectionOf({ops[1]}));
+  waitFor(again);
+  EXPECT_TRUE(Operation::cast(ops[1])->hasToolpath());
 }
 
 TEST(GenerationTeardown, TheHostEndsWhileAGenerationIsRunning) {

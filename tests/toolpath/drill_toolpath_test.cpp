@@ -90,6 +90,56 @@ TEST(DrillToolpath, CycleTypesGiveTheirCycleWithPeckDwellAndFeed) {
   EXPECT_DOUBLE_EQ(plain.toolpath->cycle->feed, 120.0);
 }
 
+// Without a peck depth of the operation's own, the drill pecks by a share of its diameter that
+// follows the material, read from the cutting speed the operation runs at.
+TEST(DrillToolpath, HostPeckDepthFollowsTheDrillAndTheMaterial) {
+  struct Case {
+    const char* name;
+    double diameter;
+    double cuttingSpeed;  // m/min
+    double peck;
+  };
+  const Case cases[] = {
+      {"10 mm in aluminium (175 m/min)", 10.0, 175.0, 10.0},
+      {"10 mm in brass (80 m/min)", 10.0, 80.0, 7.5},
+      {"10 mm in low carbon steel (20 m/min)", 10.0, 20.0, 5.0},
+      {"10 mm in tool steel (7 m/min)", 10.0, 7.0, 3.0},
+      {"4 mm in aluminium: three quarters", 4.0, 175.0, 3.0},
+      {"2 mm in aluminium: half", 2.0, 175.0, 1.0},
+      {"0.3 mm in tool steel: never below 0.1 mm", 0.3, 7.0, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OperationData op = drillOperation(c.diameter, true, {face(0, 0, 30, 0, c.diameter)});
+    op.spindleSpeed = c.cuttingSpeed * 1000.0 / (std::numbers::pi * c.diameter);
+    const auto result = generateToolpath(op);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_DOUBLE_EQ(result.toolpath->cycle->peck, c.peck);
+  }
+}
+
+// A tap stops short of a blind hole's drill point and runs its chamfer out of a through hole;
+// a bottom offset of the operation's own still counts on top.
+TEST(DrillToolpath, TapDepthLeavesRoomInBlindHolesAndPassesThroughHoles) {
+  HoleSegment through = face(0, 0, 10, 0, 6.8);
+  through.opensBelow = true;
+  const HoleSegment blind = face(30, 0, 10, 2, 6.8);
+  OperationData op = tapOperation(8.0, 1.25, {through, blind});
+  auto result = generateToolpath(op);
+  ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_EQ(result.toolpath->cycle->points.size(), 2u);
+  for (const auto& point : result.toolpath->cycle->points) {
+    EXPECT_DOUBLE_EQ(point.z, point.at.x == 0.0 ? -3.0 * 1.25 : 2.0 + 1.25);
+  }
+
+  op = tapOperation(3.0, 0.5, {face(0, 0, 10, 4, 2.5)});
+  op.bottomHeight.offset = 0.5;
+  result = generateToolpath(op);
+  ASSERT_TRUE(result.ok()) << result.error;
+  // Fine pitches keep at least half a millimetre.
+  EXPECT_DOUBLE_EQ(result.toolpath->cycle->points[0].z, 4.0 + 0.5 + 0.5);
+}
+
 TEST(DrillToolpath, TapFeedIsSpindleSpeedTimesPitchAndLeftTapsRunBackwards) {
   // A tap is wider than its tap-drill hole; that is no error.
   OperationData right = tapOperation(8.0, 1.25, {face(0, 0, 10, 0, 6.8), face(30, 0, 10, 0, 6.8)});

@@ -24,7 +24,9 @@ class PostedSample : public ::testing::Test {
  protected:
   void SetUp() override {
     results_ = generateAll(sampleOperations());
-    program_ = postProgram(results_, {4711, "Plate", 3});
+    host::post::PostSettings settings{"Plate", {}};
+    settings.machine.programNumber = 4711;
+    program_ = postProgram(results_, settings);
     read_ = readProgram(program_, 10.0);
   }
   std::vector<host::cam::toolpath::GenerationResult> results_;
@@ -53,7 +55,8 @@ TEST_F(PostedSample, EveryHoleIsDrilledOnceAtItsPositionAndDepth) {
     EXPECT_EQ(hole.cycle, 83);
     EXPECT_NEAR(hole.z, -tip - 0.5, 1e-3);
     EXPECT_NEAR(hole.feed, 120.0, 0.05);
-    EXPECT_NEAR(*hole.q, 6.6, 1e-3);
+    // 1200 rpm on 6.6 mm is 25 m/min, a steel's speed: the host pecks half the diameter.
+    EXPECT_NEAR(*hole.q, 3.3, 1e-3);
     positions.emplace_back(hole.x, hole.y);
   }
   std::sort(positions.begin(), positions.end());
@@ -77,7 +80,8 @@ TEST_F(PostedSample, TapsFeedOnePitchPerTurnWithTheSpindleForward) {
       continue;
     ++taps;
     EXPECT_NEAR(hole.feed, hole.spindle * 1.25, 0.05);
-    EXPECT_NEAR(hole.z, 0.0, 1e-9);
+    // The sample's faces do not say the holes come out below: the tap stops a pitch short.
+    EXPECT_NEAR(hole.z, 1.25, 1e-9);
   }
   EXPECT_EQ(taps, 2);
 }

@@ -24,7 +24,7 @@ struct Block {
 
 class Reader {
  public:
-  explicit Reader(double safeZ) : safeZ_(safeZ) {}
+  explicit Reader(SafeHeight safeZ) : safeZ_(std::move(safeZ)) {}
 
   ReadResult read(const std::string& text) {
     std::istringstream lines(text);
@@ -227,7 +227,7 @@ class Reader {
         error(lineNumber_, "G84 without M03");
       if (cycle_ == 74 && spindle_ != 4)
         error(lineNumber_, "G74 without M04");
-      if (r_ < safeZ_ - 1e-9)
+      if (r_ < safeZ_(target(block), target(block)) - 1e-9)
         error(lineNumber_, "R plane below the safe height");
       if (!position_ || position_->z < r_ - 1e-9)
         error(lineNumber_, "cycle started below R");
@@ -270,8 +270,14 @@ class Reader {
     } else {
       to.z = cycleZ_;
     }
+    // A later block may give the next hole an R plane of its own.
+    if (block.has('R')) {
+      r_ = block.words.at('R');
+      if (r_ < safeZ_(to, to) - 1e-9)
+        error(lineNumber_, "R plane below the safe height");
+    }
     if (position_ && (to.x != position_->x || to.y != position_->y) &&
-        position_->z < safeZ_ - 1e-9) {
+        position_->z < safeZ_(*position_, to) - 1e-9) {
       error(lineNumber_, "cycle moves across below the safe height");
     }
     if (to.z >= r_)
@@ -288,7 +294,8 @@ class Reader {
       const bool across = !position_ || to.x != position_->x || to.y != position_->y;
       if (across && block.has('Z'))
         error(lineNumber_, "rapid across and down at once");
-      const bool fromSafe = position_ ? position_->z >= safeZ_ - 1e-9 : atMachineHome_;
+      const bool fromSafe =
+          position_ ? position_->z >= safeZ_(*position_, to) - 1e-9 : atMachineHome_;
       if (across && !fromSafe)
         error(lineNumber_, "rapid across below the safe height");
       if (block.has('Z') && (compensatedTool_ == 0 || compensatedTool_ != tool_)) {
@@ -326,7 +333,7 @@ class Reader {
     error(lineNumber_, "axis words without a motion mode");
   }
 
-  double safeZ_;
+  SafeHeight safeZ_;
   int lineNumber_ = 0;
   ReadResult result_;
   bool setUp_ = false;
@@ -350,7 +357,11 @@ class Reader {
 }  // namespace
 
 ReadResult readProgram(const std::string& text, double safeZ) {
-  return Reader(safeZ).read(text);
+  return Reader([safeZ](const Xyz&, const Xyz&) { return safeZ; }).read(text);
+}
+
+ReadResult readProgram(const std::string& text, SafeHeight safeZ) {
+  return Reader(std::move(safeZ)).read(text);
 }
 
 }  // namespace toolpath_test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,5 +60,13 @@ struct ReadResult {
 };
 
 ReadResult readProgram(const std::string& text, double safeZ);
+
+// The lowest height at which the tool may go across from one point to another (the highest
+// material on the way); from a point to itself, the height an R plane must keep over it.
+using SafeHeight = std::function<double(const Xyz& from, const Xyz& to)>;
+
+// The same, with a safe height that follows the part (R planes and XY rapids above whatever
+// material lies on their way).
+ReadResult readProgram(const std::string& text, SafeHeight safeZ);
 
 }  // namespace toolpath_test

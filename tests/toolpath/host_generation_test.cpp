@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include "gcode_reader.h"
 #include "host/api/adsk.h"
 #include "host/cam/toolpath/visit_order.h"
+#include "host/occt/brep.h"
 #include "host/occt/part_builder.h"
 #include "host/post/gcode_post.h"
 #include "host/sim/documents.h"
@@ -98,7 +100,8 @@ class HostGeneration : public ::testing::Test {
 };
 
 // Plate 120 x 60 x 10 mm, top at z = 10: two through holes of 6.6 mm, a blind 8 mm hole 6 mm
-// deep, a counterbore 11 mm x 4 mm over 6.6 mm, and a 6.8 mm hole to tap M8x1.25.
+// deep, a counterbore 11 mm x 4 mm over 6.6 mm, and two 6.8 mm holes to tap M8x1.25, one
+// through and one 8 mm deep.
 TEST_F(HostGeneration, EveryHoleIsMachinedOnceAtItsPositionAndHeightModeDepth) {
   host::occt::PartBuilder part;
   part.plate(120, 60, 10)
@@ -106,12 +109,14 @@ TEST_F(HostGeneration, EveryHoleIsMachinedOnceAtItsPositionAndHeightModeDepth) {
       .throughHole(45, 15, 6.6)
       .blindHole(75, 15, 8.0, 6.0)
       .counterbore(105, 15, 11.0, 4.0, 6.6)
-      .throughHole(15, 45, 6.8);
+      .throughHole(15, 45, 6.8)
+      .blindHole(45, 45, 6.8, 8.0);
   open(part);
   const auto a = facesAt(body_, 15, 15, 6.6), b = facesAt(body_, 45, 15, 6.6);
   const auto c = facesAt(body_, 75, 15, 8.0), e = facesAt(body_, 15, 45, 6.8);
+  const auto f = facesAt(body_, 45, 45, 6.8);
   const auto dTop = facesAt(body_, 105, 15, 11.0), dHole = facesAt(body_, 105, 15, 6.6);
-  ASSERT_EQ(joined({a, b, c, e, dTop, dHole}).size(), 6u);
+  ASSERT_EQ(joined({a, b, c, e, f, dTop, dHole}).size(), 7u);
 
   const auto spot = LibraryTool::make("spot drill", 1, 10.0, 90.0);
   addOperation("drill", spot, "Center Drill (Normal Holes)",
@@ -143,7 +148,7 @@ TEST_F(HostGeneration, EveryHoleIsMachinedOnceAtItsPositionAndHeightModeDepth) {
                 {"bottomHeight_offset", "0 mm"},
                 {"tool_spindleSpeed", "400"},
                 {"threadPitch", "0.125 cm"}},
-               "holeFaces", e);
+               "holeFaces", joined({e, f}));
   addOperation("drill", spot, "Chamfer (G82) \u00f810.00 mm",
                {{"cycleType", "'counter-boring'"},
                 {"dwellingPeriod", "2 s"},
@@ -173,14 +178,15 @@ TEST_F(HostGeneration, EveryHoleIsMachinedOnceAtItsPositionAndHeightModeDepth) {
   };
   const double tip66 = 3.3 / std::tan(59.0 * std::numbers::pi / 180.0);
   const std::vector<Expected> expected = {
-      {1, 81, 15, 15, 9.0},        {1, 81, 45, 15, 9.0},
-      {1, 81, 75, 15, 9.0},        {1, 81, 105, 15, 9.0},
+      {1, 81, 15, 15, 9.0},         {1, 81, 45, 15, 9.0},
+      {1, 81, 75, 15, 9.0},         {1, 81, 105, 15, 9.0},
       {1, 81, 15, 45, 9.0},  // spot: 1 mm below the top, one per hole
-      {2, 83, 15, 15, -tip66},     {2, 83, 45, 15, -tip66},
-      {2, 83, 105, 15, -tip66},                                  // through: bottom + tip
-      {3, 83, 75, 15, 4.0},                                      // blind: the bottom
-      {5, 84, 15, 45, 0.0},                                      // tap to the bottom
-      {1, 82, 15, 15, 10.0 - 3.4}, {1, 82, 15, 45, 10.0 - 3.5},  // chamfer 0.1 mm wide
+      {2, 83, 15, 15, -tip66},      {2, 83, 45, 15, -tip66},
+      {2, 83, 105, 15, -tip66},      // through: bottom + tip
+      {3, 83, 75, 15, 4.0},          // blind: the bottom
+      {5, 84, 15, 45, -3.0 * 1.25},  // through tap: past the exit by its chamfer
+      {5, 84, 45, 45, 2.0 + 1.25},   // blind tap: a pitch short of the drill's full diameter
+      {1, 82, 15, 15, 10.0 - 3.4},  {1, 82, 15, 45, 10.0 - 3.5},  // chamfer 0.1 mm wide
   };
   ASSERT_EQ(read.program.drilled.size(), expected.size()) << program;
   for (const Expected& want : expected) {
@@ -203,20 +209,84 @@ TEST_F(HostGeneration, EveryHoleIsMachinedOnceAtItsPositionAndHeightModeDepth) {
   }
 }
 
-// A boss standing 8 mm above a 10 mm plate: the tool must travel above it, not above the holes.
-TEST_F(HostGeneration, RetractAndClearanceHeightsClearThePartNotOnlyTheHoles) {
+// A boss ø12 standing 8 mm above a 10 mm plate, between two holes, and a third hole beside
+// the second: each hole keeps its R plane 5 mm above its own top, the tool rises above the
+// boss only on the way across it, and the clearance height for the approach clears the boss.
+TEST_F(HostGeneration, EachHoleRetractsAboveItsOwnTopAndTheToolRisesOnlyOverTheBoss) {
   host::occt::PartBuilder part;
-  part.plate(80, 40, 10).throughHole(10, 20, 5.0).throughHole(70, 20, 5.0).boss(40, 20, 12, 8);
+  part.plate(100, 40, 10)
+      .throughHole(10, 20, 5.0)
+      .throughHole(70, 20, 5.0)
+      .throughHole(90, 20, 5.0)
+      .boss(40, 20, 12, 8);
   open(part);
   addOperation("drill", LibraryTool::make("drill", 1, 5.0, 118.0), "Drill",
                {{"cycleType", "'drilling'"}}, "holeFaces",
-               joined({facesAt(body_, 10, 20, 5.0), facesAt(body_, 70, 20, 5.0)}));
+               joined({facesAt(body_, 10, 20, 5.0), facesAt(body_, 70, 20, 5.0),
+                       facesAt(body_, 90, 20, 5.0)}));
   const auto results = generate();
   ASSERT_TRUE(results.at(0).ok()) << results[0].error;
-  // Retract 5 mm above the stock top (18 mm), clearance 5 mm above the retract height.
-  EXPECT_NEAR(results[0].toolpath->cycle->retractZ, 23.0, 1e-6);
+  const auto& cycle = *results[0].toolpath->cycle;
+  ASSERT_EQ(cycle.points.size(), 3u);
+  for (const auto& point : cycle.points) {
+    EXPECT_NEAR(point.retractZ, 15.0, 1e-6) << point.at.x;
+  }
+  EXPECT_FALSE(cycle.points[0].riseTo);
+  // Across the boss: 5 mm above its top.
+  ASSERT_TRUE(cycle.points[1].riseTo);
+  EXPECT_NEAR(*cycle.points[1].riseTo, 23.0, 1e-6);
+  EXPECT_FALSE(cycle.points[2].riseTo);
   EXPECT_NEAR(results[0].toolpath->clearanceZ, 28.0, 1e-6);
-  EXPECT_THAT(readProgram(host::post::postProgram(results), 18.0).errors, IsEmpty());
+
+  // The program read against the part: no rapid across and no R plane below the material on
+  // its way (the boss widened by the drill's radius).
+  const auto material = [](const Xyz& from, const Xyz& to) {
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((40.0 - from.x) * dx + (20.0 - from.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double nearest = std::hypot(from.x + t * dx - 40.0, from.y + t * dy - 20.0);
+    return nearest <= 6.0 + 2.5 ? 18.0 : 10.0;
+  };
+  const std::string program = host::post::postProgram(results);
+  EXPECT_THAT(readProgram(program, material).errors, IsEmpty()) << program;
+  EXPECT_THAT(program, HasSubstr("R15.000"));
+  EXPECT_THAT(program, HasSubstr("G80\nG00 Z23.000\n"));
+}
+
+// An assembly whose occurrences are moved and turned: the part's top is where the assembly
+// places its bodies, not where the component has them. The component is a 40 x 40 x 10 plate
+// (top at z = 10) with a hole at (10, 10); one occurrence is turned a quarter about Z and
+// lifted 30 mm, the other turned over about X and lowered.
+TEST_F(HostGeneration, AnAssemblysPartTopIsWhereItsOccurrencesPlaceTheBodies) {
+  const auto plate =
+      host::occt::PartBuilder().plate(40, 40, 10).throughHole(10, 10, 5.0).body("Plate");
+  auto turnedAndLifted = host::core::Matrix3D::create();
+  turnedAndLifted.setWithCoordinateSystem(
+      host::core::Point3D(10.0, 5.0, 3.0), host::core::Vector3D(0, 1, 0),
+      host::core::Vector3D(-1, 0, 0), host::core::Vector3D(0, 0, 1));
+  auto overturned = host::core::Matrix3D::create();
+  overturned.setWithCoordinateSystem(host::core::Point3D(-10.0, 0.0, -4.0),
+                                     host::core::Vector3D(1, 0, 0), host::core::Vector3D(0, -1, 0),
+                                     host::core::Vector3D(0, 0, -1));
+  const auto lifted = host::occt::makeOccurrence("Plate:1", turnedAndLifted, {plate});
+  const auto under = host::occt::makeOccurrence("Plate:2", overturned, {plate});
+  document_ = host_.openDocument("Fixture", {lifted, under});
+  setup_ = document_->cam()->addSetup("Setup1", {lifted, under});
+
+  const auto placed = lifted->createForAssemblyContext(host::core::Matrix3D::create());
+  ASSERT_TRUE(placed);
+  const auto placedPlate = placed->bRepBodies().item(0);
+  // The hole at (10, 10) turned a quarter about Z lands at (-10, 10), then moves by (100, 50).
+  const auto hole = facesAt(placedPlate, 90, 60, 5.0);
+  ASSERT_EQ(hole.size(), 1u);
+  addOperation("drill", LibraryTool::make("drill", 1, 5.0, 118.0), "Drill",
+               {{"cycleType", "'drilling'"}}, "holeFaces", hole);
+  const auto results = generate();
+  ASSERT_TRUE(results.at(0).ok()) << results[0].error;
+  // The lifted plate's top is at 10 + 30 mm: retract 5 mm above it.
+  EXPECT_NEAR(results[0].toolpath->cycle->retractZ, 45.0, 1e-6);
+  EXPECT_NEAR(results[0].toolpath->cycle->points.at(0).z, 30.0, 1e-6);
 }
 
 // A perforated plate of 12 x 8 holes: the drilling order against the order the body lists its

@@ -137,5 +137,53 @@ TEST(BoreToolpath, EndMillAsWideAsTheHoleIsAnError) {
   EXPECT_THAT(noRoom.error, HasSubstr("no room"));
 }
 
+// The cutting feed is meant at the cutting edge. Inside a hole the edge runs on the path radius
+// plus the tool radius, so on a small path radius the centre must go much slower: the demo's
+// M10 thread mill (ø7.9 on a 0.35 mm path) and the ø10 finishing mill in a ø11 counterbore
+// would otherwise cut at 12 and 11 times the feed.
+TEST(MillingFeeds, EveryArcPutsTheCuttingFeedOnTheEdgeAndLeadArcsNoMore) {
+  struct Case {
+    const char* name;
+    OperationData operation;
+    double cx, cy;
+  };
+  OperationData m10 = threadOperation(7.9, 1.5, 0.7370, {face(0, 0, 10, 0, 8.5)});
+  m10.doMultiplePasses = false;
+  const Case cases[] = {
+      {"M10 thread mill, one pass", m10, 0, 0},
+      {"M8 thread mill, two passes", threadOperation(5.0, 1.25, 0.6, {face(5, 5, 10, 0, 6.8)}), 5,
+       5},
+      {"roughing bore", boreOperation(8.0, true, {face(50, 40, 10, 4, 16.0)}), 50, 40},
+      {"finishing a ø11 counterbore with ø10",
+       boreOperation(10.0, false, {face(0, 0, 10, 4, 11.0)}), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = generateToolpath(c.operation);
+    ASSERT_TRUE(result.ok()) << result.error;
+    const double toolRadius = c.operation.tool->diameter / 2.0;
+    const double feed = c.operation.feedCutting;
+    const auto& moves = result.toolpath->moves;
+    int helixArcsSeen = 0;
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+      if (!isArc(moves[i])) {
+        continue;
+      }
+      const double pathRadius = radiusOf(moves[i].to, moves[i].centre.x, moves[i].centre.y) +
+                                radiusOf(moves[i - 1].to, moves[i].centre.x, moves[i].centre.y);
+      const double edgeFeed = moves[i].feed * (pathRadius / 2.0 + toolRadius) / (pathRadius / 2.0);
+      const bool helix =
+          std::abs(moves[i].centre.x - c.cx) < 1e-9 && std::abs(moves[i].centre.y - c.cy) < 1e-9;
+      if (helix) {
+        ++helixArcsSeen;
+        EXPECT_NEAR(edgeFeed, feed, 1e-6 * feed);
+      } else {
+        EXPECT_LE(edgeFeed, feed * (1.0 + 1e-9));
+      }
+    }
+    EXPECT_GT(helixArcsSeen, 0);
+  }
+}
+
 }  // namespace
 }  // namespace toolpath_test

@@ -40,7 +40,8 @@ TEST(MachiningTime, DrillCycleCountsFeedsRapidsAndDwells) {
   op.threadPitch = 1.0;
   op.spindleSpeed = 100.0;  // 100 mm/min in and out
   const auto tapping = host::cam::toolpath::generateToolpath(op);
-  const double tapMinutes = 2 * 5.0 / 10000 + 50.0 / 10000 + 2 * (2 * 15.0 / 100);
+  // The tap stops a pitch short of the blind holes' bottom.
+  const double tapMinutes = 2 * 5.0 / 10000 + 50.0 / 10000 + 2 * (2 * 14.0 / 100);
   EXPECT_NEAR(machiningSeconds(*tapping.toolpath, machine), tapMinutes * 60.0, 1e-9);
 }
 
@@ -57,8 +58,10 @@ TEST(MachiningTime, HelixLengthAtTheCuttingFeed) {
   const double helix = std::hypot(2 * std::numbers::pi * r, 1.0);
   const double leads = 2 * std::numbers::pi * (r / 2.0);  // two half circles of radius r / 2
   const double plunge = 6.0 - 0.0;  // retract (1 mm top + 5) down to the bottom
-  EXPECT_NEAR(machiningSeconds(*result.toolpath, machine), (helix + leads + plunge) / 60.0 * 60.0,
-              1e-9);
+  // Arcs are fed so that the edge, 2.5 mm further out, runs at 60 mm/min.
+  const double helixFeed = 60.0 * r / (r + 2.5), leadFeed = 60.0 * (r / 2.0) / (r / 2.0 + 2.5);
+  EXPECT_NEAR(machiningSeconds(*result.toolpath, machine),
+              (helix / helixFeed + leads / leadFeed + plunge / 60.0) * 60.0, 1e-9);
 }
 
 TEST(SetupSheet, ListsToolsOperationsHoleCountsAndTimes) {

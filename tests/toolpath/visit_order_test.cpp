@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <numeric>
 #include <random>
+#include <stop_token>
 #include <vector>
 
+#include "host/cam/toolpath/cancellation.h"
 #include "host/cam/toolpath/visit_order.h"
 
 namespace toolpath_test {
@@ -66,6 +70,61 @@ TEST(VisitOrder, DegenerateInputsStillComeBackComplete) {
     clusters.push_back({cx + spread(random), cy + spread(random)});
   }
   EXPECT_TRUE(isPermutation(shortVisitOrder(clusters, {5000, -5000}), clusters.size()));
+}
+
+// Layouts that once sized the search grid by their area: a row with one point a hair off it
+// asked for billions of cells and never came back. Each must come back complete, and a row
+// must be walked end to end.
+TEST(VisitOrder, DegenerateLayoutsComeBackCompleteAndWalkRowsEndToEnd) {
+  struct Case {
+    const char* name;
+    std::vector<Point2> points;
+    double longestPath;  // what a sensible order stays within
+  };
+  std::vector<Point2> row, nearRow, diagonal, stacked, farApart;
+  for (int i = 0; i < 2000; ++i) {
+    const double x = static_cast<double>((i * 7919) % 2000);
+    row.push_back({x, 15.0});
+    nearRow.push_back({x, i == 1000 ? 15.0 + 1e-9 : 15.0});
+    // The demo part turned by a hair about Z: every row is a little steep.
+    diagonal.push_back({x, 15.0 + x * 1e-12});
+    stacked.push_back({i % 2 == 0 ? 40.0 : 40.0 + 1e-12, 25.0});
+  }
+  for (int i = 0; i < 200; ++i) {
+    farApart.push_back({(i % 2) * 1e6, (i % 3) * 1e6});
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"row", row, 15.0 + 1999.0},
+      {"row with one point 1e-9 off", nearRow, 15.0 + 1999.0},
+      {"row turned by 1e-12", diagonal, 15.0 + 1999.0},
+      {"all on one spot", std::vector<Point2>(5000, Point2{3.0, 3.0}), 5.0},
+      {"two spots 1e-12 apart", stacked, 50.0},
+      {"points 1e6 mm apart", farApart, 8e6},
+      {"one point", {{12.0, -4.0}}, 13.0},
+      {"ends of the double range", {{1e300, -1e300}, {-1e300, 1e300}, {0.0, 0.0}}, inf},
+      {"not finite", {{nan, 1.0}, {1.0, 1.0}, {inf, 0.0}}, inf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto order = shortVisitOrder(c.points, {0.0, 0.0});
+    ASSERT_TRUE(isPermutation(order, c.points.size()));
+    if (std::isfinite(c.longestPath)) {
+      EXPECT_LE(pathLength(c.points, order, {0.0, 0.0}), c.longestPath + 1e-6);
+    }
+  }
+}
+
+TEST(VisitOrder, AStopRequestEndsTheSearch) {
+  std::vector<Point2> points(5000);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i] = {static_cast<double>(i % 71), static_cast<double>(i / 71)};
+  }
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(shortVisitOrder(points, {0.0, 0.0}, stop.get_token()),
+               host::cam::toolpath::GenerationCancelled);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "host/post/gcode_post.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "comment_text.h"
+#include "cycle_expansion.h"
+#include "dialect.h"
 #include "host/post/gcode_number.h"
+#include "host/post/machine_limits.h"
 #include "host/post/tool_numbers.h"
 
 namespace host::post {
@@ -17,45 +22,107 @@ using cam::toolpath::Move;
 using cam::toolpath::MoveKind;
 using cam::toolpath::Point3;
 using cam::toolpath::Toolpath;
+using detail::CycleStep;
+using detail::DialectWords;
 
 namespace {
 
-const char* cycleCode(CycleKind kind) {
+// How far a chord of a helix written as straight moves may stray from it, mm.
+constexpr double kHelixTolerance = 0.002;
+// Line numbers stay within five digits and start over after.
+constexpr long long kLastLineNumber = 99999;
+
+int cycleCode(CycleKind kind) {
   switch (kind) {
     case CycleKind::Drilling:
-      return "G81";
+      return 81;
     case CycleKind::CounterBoring:
-      return "G82";
+      return 82;
     case CycleKind::DeepDrilling:
-      return "G83";
+      return 83;
     case CycleKind::ChipBreaking:
-      return "G73";
+      return 73;
     case CycleKind::RightTapping:
-      return "G84";
+      return 84;
     case CycleKind::LeftTapping:
-      return "G74";
+      return 74;
   }
-  return "G81";
+  return 81;
 }
 
-// Writes blocks and keeps the modal state needed to leave out what is already in force.
+// Writes blocks in the machine's dialect and keeps the modal state needed to leave out what is
+// already in force.
 class ProgramWriter {
  public:
-  explicit ProgramWriter(const PostSettings& settings) : decimals_(settings.decimals) {}
+  explicit ProgramWriter(const MachineDefinition& machine)
+      : machine_(machine), words_(detail::dialectWords(machine.dialect)) {}
 
   std::string text() const { return out_.str(); }
-  void line(const std::string& block) { out_ << block << '\n'; }
-  void comment(const std::string& text) { line("(" + detail::commentText(text) + ")"); }
 
+  // A block, numbered when the machine numbers its blocks.
+  void line(const std::string& block) {
+    if (machine_.lineNumbers) {
+      lineNumber_ += machine_.lineNumberStep;
+      if (lineNumber_ > kLastLineNumber) {
+        lineNumber_ = machine_.lineNumberStep;
+      }
+      out_ << 'N' << lineNumber_ << ' ';
+    }
+    out_ << block << '\n';
+  }
+  void unnumbered(const std::string& text) { out_ << text << '\n'; }
+  void comment(const std::string& text) { unnumbered(commentBlock(text)); }
+  std::string commentBlock(const std::string& text) const {
+    return words_.semicolonComments ? "; " + detail::commentText(text)
+                                    : "(" + detail::commentText(text) + ")";
+  }
+
+  std::string g(int number) const { return detail::code(words_, 'G', number); }
+  std::string m(int number) const { return detail::code(words_, 'M', number); }
   std::string coord(char word, double value) const {
-    return std::string(1, word) + fixedNumber(value, decimals_);
+    return std::string(1, word) + fixedNumber(value, machine_.decimals);
   }
   std::string feed(double value) const { return "F" + fixedNumber(value, 1); }
+  std::string dwell(double seconds) const {
+    return "P" + (words_.dwellMilliseconds ? std::to_string(std::llround(seconds * 1000.0))
+                                           : fixedNumber(seconds, 3));
+  }
 
-  // Tool change with the spindle and coolant off and Z at the machine's home first.
-  void changeTool(long long number) {
+  void start(const std::string& programName, int programNumber) {
+    if (words_.percentFraming) {
+      unnumbered("%");
+    }
+    if (words_.programNumber) {
+      char number[16];
+      std::snprintf(number, sizeof number, "O%0*d", words_.programNumberDigits, programNumber);
+      unnumbered(number + (" " + commentBlock(programName)));
+    } else {
+      comment(programName);
+    }
+  }
+
+  void end() {
+    line(g(49));
+    returnHome("X0. Y0.");
+    line(m(30));
+    if (words_.percentFraming) {
+      unnumbered("%");
+    }
+  }
+
+  // Tool change with the spindle and coolant off and Z at the machine's home first; without a
+  // tool changer the program stops for the operator to load the tool and set its length.
+  void changeTool(long long number, const std::string& toolText) {
     endSpindle();
-    line("T" + std::to_string(number) + " M06");
+    if (machine_.toolChanger) {
+      line("T" + std::to_string(number) + " " + m(6));
+    } else {
+      comment("LOAD " + toolText);
+      comment(words_.toolLengthWord ? "MEASURE ITS LENGTH INTO OFFSET H" + std::to_string(number) +
+                                          ", THEN PRESS CYCLE START"
+                                    : "TOUCH OFF OR PROBE ITS LENGTH AT Z, THEN PRESS CYCLE START");
+      line(m(0));
+    }
     position_.reset();
     lengthCompensated_ = false;
   }
@@ -65,29 +132,28 @@ class ProgramWriter {
     if (spindle_ && *spindle_ == speed && spindleClockwise_ == clockwise) {
       return;
     }
-    line("S" + std::to_string(speed) + (clockwise ? " M03" : " M04"));
+    line("S" + std::to_string(speed) + " " + m(clockwise ? 3 : 4));
     spindle_ = speed;
     spindleClockwise_ = clockwise;
   }
 
   void endSpindle() {
     if (coolant_) {
-      line("M09");
+      line(machine_.coolantOff);
       coolant_ = false;
     }
     if (spindle_) {
-      line("M05");
+      line(m(5));
       spindle_.reset();
     }
     if (!atHome_) {
-      line("G53 G00 Z0.");
-      atHome_ = true;
+      home();
     }
     position_.reset();
   }
 
   void home() {
-    line("G53 G00 Z0.");
+    returnHome("Z0.");
     atHome_ = true;
   }
 
@@ -96,107 +162,181 @@ class ProgramWriter {
   void approach(double x, double y, double clearanceZ, long long toolNumber, bool coolant) {
     atHome_ = false;
     if (position_ && position_->z < clearanceZ) {
-      line("G00 " + coord('Z', clearanceZ));
+      line(g(0) + " " + coord('Z', clearanceZ));
       position_->z = clearanceZ;
     }
-    line("G00 G54 " + coord('X', x) + " " + coord('Y', y));
-    if (!lengthCompensated_) {
-      line("G43 H" + std::to_string(toolNumber) + " " + coord('Z', clearanceZ));
-      lengthCompensated_ = true;
-    } else if (!position_ || position_->z != clearanceZ) {
-      line("G00 " + coord('Z', clearanceZ));
+    line(g(0) + " " + g(54) + " " + coord('X', x) + " " + coord('Y', y));
+    if (!lengthCompensated_ && words_.toolLengthWord) {
+      line(g(43) + " H" + std::to_string(toolNumber) + " " + coord('Z', clearanceZ));
+    } else if (!lengthCompensated_ || !position_ || position_->z != clearanceZ) {
+      line(g(0) + " " + coord('Z', clearanceZ));
     }
+    lengthCompensated_ = true;
     position_ = Point3{x, y, clearanceZ};
-    if (coolant && !coolant_) {
-      line("M08");
+    const bool wanted = coolant && !machine_.coolantOn.empty();
+    if (wanted && !coolant_) {
+      line(machine_.coolantOn);
       coolant_ = true;
-    } else if (!coolant && coolant_) {
-      line("M09");
+    } else if (!wanted && coolant_) {
+      line(machine_.coolantOff);
       coolant_ = false;
     }
   }
 
   void cycle(const DrillCycle& cycle, double clearanceZ) {
-    const auto& first = cycle.points.front();
-    std::string block = "G99 " + std::string(cycleCode(cycle.kind)) + " " + coord('X', first.at.x) +
-                        " " + coord('Y', first.at.y) + " " + coord('Z', first.z) + " " +
-                        coord('R', cycle.retractZ);
-    if (cycle.kind == CycleKind::DeepDrilling || cycle.kind == CycleKind::ChipBreaking) {
-      block += " " + coord('Q', cycle.peck);
+    if (machine_.cannedCycles) {
+      cannedCycle(cycle);
+    } else {
+      expandedCycle(cycle);
     }
-    if (cycle.kind == CycleKind::CounterBoring) {
-      block += " P" + std::to_string(std::llround(cycle.dwell * 1000.0));
-    }
-    block += " " + feed(cycle.feed);
-    line(block);
-    std::string lastZ = coord('Z', first.z);
-    for (std::size_t i = 1; i < cycle.points.size(); ++i) {
-      const auto& point = cycle.points[i];
-      std::string next = coord('X', point.at.x) + " " + coord('Y', point.at.y);
-      const std::string z = coord('Z', point.z);
-      if (z != lastZ) {
-        next += " " + z;
-        lastZ = z;
-      }
-      line(next);
-    }
-    line("G80");
-    const auto& last = cycle.points.back();
-    position_ = Point3{last.at.x, last.at.y, cycle.retractZ};
-    line("G00 " + coord('Z', clearanceZ));
+    line(g(0) + " " + coord('Z', clearanceZ));
     position_->z = clearanceZ;
     feed_.reset();
   }
 
   void move(const Move& move) {
-    const Point3 from = *position_;
-    std::string block;
-    switch (move.kind) {
-      case MoveKind::Rapid:
-        block = "G00";
-        break;
-      case MoveKind::Feed:
-        block = "G01";
-        break;
-      case MoveKind::ArcCW:
-        block = "G02";
-        break;
-      case MoveKind::ArcCCW:
-        block = "G03";
-        break;
-    }
-    const bool arc = move.kind == MoveKind::ArcCW || move.kind == MoveKind::ArcCCW;
-    bool any = false;
-    auto axis = [&](char word, double target, double current) {
-      const std::string now = coord(word, target);
-      if (arc || now != coord(word, current)) {
-        block += " " + now;
-        any = true;
+    const bool helix = (move.kind == MoveKind::ArcCW || move.kind == MoveKind::ArcCCW) &&
+                       coord('Z', move.to.z) != coord('Z', position_->z);
+    if (helix && !machine_.helicalArcs) {
+      for (const Point3& point : detail::helixPoints(*position_, move, kHelixTolerance)) {
+        straight(MoveKind::Feed, point, move.feed);
       }
-    };
-    axis('X', move.to.x, from.x);
-    axis('Y', move.to.y, from.y);
-    axis('Z', move.to.z, from.z);
-    if (!any) {
       return;
     }
-    if (arc) {
-      block += " " + coord('I', move.centre.x - from.x) + " " + coord('J', move.centre.y - from.y);
+    if (move.kind == MoveKind::Rapid || move.kind == MoveKind::Feed) {
+      straight(move.kind, move.to, move.feed);
+      return;
     }
-    if (move.kind != MoveKind::Rapid) {
-      const std::string f = feed(move.feed);
-      if (!feed_ || *feed_ != f) {
-        block += " " + f;
-        feed_ = f;
-      }
-    }
-    line(block);
+    const Point3 from = *position_;
+    // Arcs always give the whole end point and the centre.
+    const std::string block = g(move.kind == MoveKind::ArcCW ? 2 : 3) + " " +
+                              coord('X', move.to.x) + " " + coord('Y', move.to.y) + " " +
+                              coord('Z', move.to.z) + " " + coord('I', move.centre.x - from.x) +
+                              " " + coord('J', move.centre.y - from.y);
+    line(block + feedWord(move.feed));
     position_ = move.to;
   }
 
  private:
-  int decimals_;
+  // " F.." when the feed changes, else nothing.
+  std::string feedWord(double value) {
+    const std::string f = feed(value);
+    if (feed_ && *feed_ == f) {
+      return "";
+    }
+    feed_ = f;
+    return " " + f;
+  }
+
+  void straight(MoveKind kind, const Point3& to, double feedRate) {
+    std::string block = g(kind == MoveKind::Rapid ? 0 : 1);
+    bool any = false;
+    auto axis = [&](char word, double target, double current) {
+      const std::string now = coord(word, target);
+      if (now != coord(word, current)) {
+        block += " " + now;
+        any = true;
+      }
+    };
+    axis('X', to.x, position_->x);
+    axis('Y', to.y, position_->y);
+    axis('Z', to.z, position_->z);
+    if (!any) {
+      return;
+    }
+    line(kind == MoveKind::Rapid ? block : block + feedWord(feedRate));
+    position_ = to;
+  }
+
+  // The canned cycle over its points, each with its own R plane. A point whose way from the
+  // previous one is blocked ends the cycle, rises above the obstacle and starts it again.
+  void cannedCycle(const DrillCycle& cycle) {
+    std::string lastZ, lastR;
+    for (std::size_t i = 0; i < cycle.points.size(); ++i) {
+      const auto& point = cycle.points[i];
+      const std::string z = coord('Z', point.z);
+      const std::string r = coord('R', point.retractZ);
+      if (i > 0 && point.riseTo) {
+        line(g(80));
+        line(g(0) + " " + coord('Z', *point.riseTo));
+      }
+      if (i == 0 || point.riseTo) {
+        startCannedCycle(cycle, point);
+      } else {
+        std::string next = coord('X', point.at.x) + " " + coord('Y', point.at.y);
+        if (z != lastZ) {
+          next += " " + z;
+        }
+        if (r != lastR) {
+          next += " " + r;
+        }
+        line(next);
+      }
+      lastZ = z;
+      lastR = r;
+    }
+    line(g(80));
+    const auto& last = cycle.points.back();
+    position_ = Point3{last.at.x, last.at.y, last.retractZ};
+  }
+
+  void startCannedCycle(const DrillCycle& cycle, const cam::toolpath::CyclePoint& point) {
+    const bool tapping =
+        cycle.kind == CycleKind::RightTapping || cycle.kind == CycleKind::LeftTapping;
+    if (tapping && machine_.rigidTapping && words_.rigidTap == detail::RigidTapWord::M29) {
+      line(m(29) + " S" + std::to_string(spindle_.value_or(0)));
+    }
+    std::string block = g(99) + " " + g(cycleCode(cycle.kind)) + " " + coord('X', point.at.x) +
+                        " " + coord('Y', point.at.y) + " " + coord('Z', point.z) + " " +
+                        coord('R', point.retractZ);
+    if (cycle.kind == CycleKind::DeepDrilling || cycle.kind == CycleKind::ChipBreaking) {
+      block += " " + coord('Q', cycle.peck);
+    }
+    if (cycle.kind == CycleKind::CounterBoring) {
+      block += " " + dwell(cycle.dwell);
+    } else if (tapping && words_.cycleDwellCarriesOver) {
+      block += " " + dwell(0.0);
+    }
+    block += " " + feed(cycle.feed);
+    line(block);
+  }
+
+  void expandedCycle(const DrillCycle& cycle) {
+    for (const CycleStep& step : detail::expandCycle(cycle, *position_)) {
+      switch (step.kind) {
+        case CycleStep::Kind::Rapid:
+          straight(MoveKind::Rapid, step.to, 0.0);
+          break;
+        case CycleStep::Kind::Feed:
+          straight(MoveKind::Feed, step.to, step.feed);
+          break;
+        case CycleStep::Kind::Dwell:
+          line(g(4) + " " + dwell(step.seconds));
+          break;
+        case CycleStep::Kind::SpindleReverse:
+          line(m(4));
+          break;
+        case CycleStep::Kind::SpindleForward:
+          line(m(3));
+          break;
+      }
+    }
+  }
+
+  // Sends the named axes to the machine's home position.
+  void returnHome(const std::string& axes) {
+    if (machine_.homeReturn == HomeReturn::G28) {
+      line(g(91) + " " + g(28) + " " + axes);
+      line(g(90));
+    } else {
+      line(g(53) + " " + g(0) + " " + axes);
+    }
+  }
+
+  const MachineDefinition& machine_;
+  const DialectWords& words_;
   std::ostringstream out_;
+  long long lineNumber_ = 0;
   std::optional<Point3> position_;
   std::optional<long long> spindle_;
   bool spindleClockwise_ = true;
@@ -211,22 +351,44 @@ std::string toolText(const cam::toolpath::ToolData& tool, long long number) {
          (tool.name.empty() ? "" : " - " + tool.name);
 }
 
+void checkToolNumbers(const std::vector<GenerationResult>& operations,
+                      const std::vector<long long>& numbers, const MachineDefinition& machine) {
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    if (operations[i].ok() &&
+        (numbers[i] < machine.minToolNumber || numbers[i] > machine.maxToolNumber)) {
+      throw std::invalid_argument(
+          "tool T" + std::to_string(numbers[i]) + " of '" + operations[i].operationName +
+          "' is outside the " + machine.name + " machine's tool numbers " +
+          std::to_string(machine.minToolNumber) + "-" + std::to_string(machine.maxToolNumber));
+    }
+  }
+}
+
 }  // namespace
 
-std::string postProgram(const std::vector<GenerationResult>& operations,
-                        const PostSettings& settings) {
+std::string postProgram(const std::vector<GenerationResult>& unlimited,
+                        const PostSettings& settings, std::vector<std::string>* notes) {
+  const MachineDefinition& machine = settings.machine;
+  const LimitedOperations limited = withinMachineLimits(unlimited, machine);
+  const std::vector<GenerationResult>& operations = limited.operations;
   const std::vector<long long> numbers = toolNumbers(operations);
-  ProgramWriter out(settings);
-  out.line("%");
-  out.line("O" + std::to_string(settings.programNumber) + " (" +
-           detail::commentText(settings.programName) + ")");
+  checkToolNumbers(operations, numbers, machine);
+  if (notes != nullptr) {
+    *notes = limited.notes;
+  }
+
+  ProgramWriter out(machine);
+  out.start(settings.programName, machine.programNumber);
   out.comment("UNITS MM - WORK OFFSET G54");
   for (std::size_t i = 0; i < operations.size(); ++i) {
     if (!operations[i].ok()) {
       out.comment("NOT POSTED: " + operations[i].operationName + " - " + operations[i].error);
     }
   }
-  out.line("G90 G17 G21 G40 G49 G80 G94");
+  for (const std::string& note : limited.notes) {
+    out.comment("LIMITED: " + note);
+  }
+  out.line(machine.safeStart);
   out.home();
 
   std::optional<cam::toolpath::ToolData> loaded;
@@ -240,7 +402,7 @@ std::string postProgram(const std::vector<GenerationResult>& operations,
     if (!loaded || loadedNumber != number) {
       out.endSpindle();
       out.comment(path.operationName + " - " + toolText(path.tool, number));
-      out.changeTool(number);
+      out.changeTool(number, toolText(path.tool, number));
       loaded = path.tool;
       loadedNumber = number;
     } else {
@@ -266,10 +428,7 @@ std::string postProgram(const std::vector<GenerationResult>& operations,
   if (loaded) {
     out.endSpindle();
   }
-  out.line("G49");
-  out.line("G53 G00 X0. Y0.");
-  out.line("M30");
-  out.line("%");
+  out.end();
   return out.text();
 }
 

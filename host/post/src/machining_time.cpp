@@ -72,13 +72,18 @@ double cycleSeconds(const Toolpath& path, const DrillCycle& cycle, const Machine
   if (cycle.points.empty()) {
     return 0.0;
   }
-  double minutes = 2.0 * minutesAt(path.clearanceZ - cycle.retractZ, machine.rapidRate);
+  double minutes = minutesAt(path.clearanceZ - cycle.points.front().retractZ, machine.rapidRate) +
+                   minutesAt(path.clearanceZ - cycle.points.back().retractZ, machine.rapidRate);
   for (std::size_t i = 0; i < cycle.points.size(); ++i) {
     const auto& point = cycle.points[i];
     if (i > 0) {
-      minutes += minutesAt(distance(cycle.points[i - 1].at, point.at), machine.rapidRate);
+      const auto& previous = cycle.points[i - 1];
+      const double travelZ = point.riseTo ? *point.riseTo : previous.retractZ;
+      minutes += minutesAt(travelZ - previous.retractZ + std::abs(travelZ - point.retractZ) +
+                               distance(previous.at, point.at),
+                           machine.rapidRate);
     }
-    minutes += cycleMinutes(cycle, cycle.retractZ - point.z, machine);
+    minutes += cycleMinutes(cycle, point.retractZ - point.z, machine);
   }
   return minutes * 60.0;
 }

@@ -124,18 +124,19 @@ core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(
   std::vector<cam::OperationSnapshot> snapshots;
   runtime->asHost([&] {
     toGenerate = cam::operationsToGenerate(operations);
-    std::map<const cam::SetupRecord*, std::optional<double>> partTops;
+    std::map<const cam::SetupRecord*, PartInWcs> parts;
     for (const auto& operation : toGenerate) {
       snapshots.push_back(cam::snapshotOf(*operation));
       const cam::SetupRecord* record = operation->setup().get();
-      if (!partTops.count(record)) {
+      if (!parts.count(record)) {
         for (const auto& setup : setups_) {
           if (setup->operationList()->setup().get() == record) {
-            partTops[record] = modelTopInWcsMm(*setup);
+            parts[record] = partInWcs(*setup);
           }
         }
       }
-      snapshots.back().partTopMm = partTops[record];
+      snapshots.back().partTopMm = parts[record].top;
+      snapshots.back().partHeights = parts[record].heights;
     }
   });
   return runtime->generator().start(std::move(toGenerate), std::move(snapshots));

@@ -115,6 +115,10 @@ void Driver::holdToolpathGeneration(bool held) {
   state_->cam->generator().hold(held);
 }
 
+void Driver::cancelToolpathGeneration() {
+  state_->cam->generator().cancel();
+}
+
 void Driver::refuseOperationAdds(int count) {
   state_->cam->refusedAdds = count;
 }

@@ -15,6 +15,11 @@ bool isTap(const OperationSnapshot& operation) {
 }  // namespace
 
 ToolpathResult MachiningToolpathEngine::generate(const OperationSnapshot& operation) {
+  return generateStoppable(operation, {});
+}
+
+ToolpathResult MachiningToolpathEngine::generateStoppable(const OperationSnapshot& operation,
+                                                          std::stop_token stop) {
   if (operation.strategy == "folder") {
     return ToolpathResult::success();
   }
@@ -35,7 +40,7 @@ ToolpathResult MachiningToolpathEngine::generate(const OperationSnapshot& operat
     return ToolpathResult::failure(std::move(*reason));
   }
   toolpath::GenerationResult result =
-      toolpath::generateToolpath(std::get<toolpath::OperationData>(data));
+      toolpath::generateToolpath(std::get<toolpath::OperationData>(data), std::move(stop));
   if (!result.ok()) {
     return ToolpathResult::failure(std::move(result.error));
   }

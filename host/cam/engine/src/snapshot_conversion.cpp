@@ -63,6 +63,7 @@ toolpath::HoleSegment holeSegmentOf(const FaceData& face) {
   segment.top = p[2] + face.top * d[2];
   segment.bottom = p[2] + face.bottom * d[2];
   segment.radius = face.radiusMm;
+  segment.opensBelow = face.opensBelow;
   return segment;
 }
 
@@ -82,6 +83,7 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
     data.faces.push_back(holeSegmentOf(face));
   }
   data.partTop = snapshot.partTopMm;
+  data.material = snapshot.partHeights;
 
   data.spindleSpeed = parameters.number("tool_spindleSpeed", 0.0);
   data.useFeedPerRevolution = parameters.boolean("tool_useFeedPerRevolution", false);
@@ -112,7 +114,10 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
   data.breakThroughDepth = parameters.millimetres("breakThroughDepth", 0.0);
   data.dwellingPeriod = parameters.number("dwellingPeriod", 0.0);
   data.toChamferWidth = parameters.millimetres("toChamferWidth", 0.0);
-  data.peckingDepth = parameters.millimetres("incrementalDepth", 0.0);
+  // The catalogue's default peck is no choice of the operation's: left unset, generation picks
+  // one that suits the drill and the material.
+  const ParameterData* peck = snapshot.parameter("incrementalDepth");
+  data.peckingDepth = peck && peck->written ? peck->number * kMmPerCm : 0.0;
 
   data.threadPitch = parameters.millimetres("threadPitch", 0.0);
   data.pitchDiameterOffset = parameters.millimetres("pitchDiameterOffset", 0.0);

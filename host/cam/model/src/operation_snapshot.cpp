@@ -1,5 +1,6 @@
 // What the host copies of an operation when its toolpath generation starts.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -70,6 +71,39 @@ std::vector<core::Point3D> boundingPoints(const core::Ptr<fusion::BRepEdge>& edg
   return {edge->pointOnEdge()};
 }
 
+// Whether a face beside the cylinder's lower rim (at `low` along `axis`, WCS) is a plane whose
+// outward normal points down: the hole leaves the part there.
+bool opensBelow(const fusion::BRepFace& face, const core::Point3D& origin,
+                const core::Vector3D& axis, double low, const core::Matrix3D& modelToWcs) {
+  constexpr double kRimTolerance = 1e-4;  // cm
+  const std::string own = face.entityToken();
+  for (const auto& edge : face.edges()) {
+    core::Point3D onEdge = edge->pointOnEdge();
+    core::Point3D inWcs = onEdge;
+    inWcs.transformBy(modelToWcs);
+    if (std::abs(dot(origin.vectorTo(inWcs), axis) - low) > kRimTolerance) {
+      continue;
+    }
+    for (const auto& neighbour : edge->faces()) {
+      if (!neighbour || neighbour->entityToken() == own ||
+          !core::Plane::cast(neighbour->geometry())) {
+        continue;
+      }
+      core::Vector3D normal;
+      const auto evaluator = neighbour->evaluator();
+      if (!evaluator || !evaluator->getNormalAtPoint(onEdge, normal)) {
+        continue;
+      }
+      normal.transformBy(modelToWcs);
+      normal.normalize();
+      if (dot(normal, axis) < -0.5) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 FaceData faceDataOf(const std::string& parameter, const fusion::BRepFace& face,
@@ -104,6 +138,7 @@ FaceData faceDataOf(const std::string& parameter, const fusion::BRepFace& face,
   if (low > high) {
     low = high = 0.0;
   }
+  data.opensBelow = opensBelow(face, origin, axis, low, modelToWcs);
   data.axisPoint[0] = origin.x() * kMmPerCm;
   data.axisPoint[1] = origin.y() * kMmPerCm;
   data.axisPoint[2] = origin.z() * kMmPerCm;
@@ -159,7 +194,9 @@ OperationSnapshot snapshotOf(const ModelOperation& operation) {
   for (const std::size_t index : store.offered()) {
     const ParameterDefinition& definition = store.definition(index);
     const ParameterState& state = store.state(index);
-    snapshot.parameters[definition.name] = state.value;
+    ParameterData& data = snapshot.parameters[definition.name];
+    data = state.value;
+    data.written = state.written;
     if (definition.kind != ParameterKind::Geometry) {
       continue;
     }

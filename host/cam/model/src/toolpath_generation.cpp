@@ -8,6 +8,12 @@
 
 namespace host::cam {
 
+namespace {
+
+constexpr const char* kCancelledText = "Toolpath generation was cancelled.";
+
+}  // namespace
+
 // ---- The handle ----------------------------------------------------------------------------
 
 GenerationJob::GenerationJob(std::vector<core::Ptr<ModelOperation>> operations,
@@ -122,6 +128,13 @@ void ToolpathGenerator::setEngine(std::shared_ptr<ToolpathEngine> engine) {
   engine_ = engine ? std::move(engine) : makeDefaultToolpathEngine();
 }
 
+void ToolpathGenerator::cancel() {
+  const std::lock_guard lock(mutex_);
+  for (const auto& job : queue_) {
+    job->cancel();
+  }
+}
+
 void ToolpathGenerator::stop() {
   {
     const std::lock_guard lock(mutex_);
@@ -148,11 +161,19 @@ void ToolpathGenerator::run() {
       engine = engine_;
     }
     ToolpathResult result;
-    try {
-      result = engine->generate(job->snapshot(next));
-    } catch (const std::exception& failure) {
-      result = ToolpathResult::failure(std::string("The toolpath could not be computed: ") +
-                                       failure.what());
+    if (job->cancelled()) {
+      result = ToolpathResult::failure(kCancelledText);
+    } else {
+      try {
+        result = engine->generateStoppable(job->snapshot(next), job->stopToken());
+      } catch (const std::exception& failure) {
+        result = ToolpathResult::failure(std::string("The toolpath could not be computed: ") +
+                                         failure.what());
+      }
+      // Whatever the engine made of a stop, the operation was not finished.
+      if (job->cancelled()) {
+        result = ToolpathResult::failure(kCancelledText);
+      }
     }
     job->publish(next, std::move(result));
     if (++next == job->snapshotCount()) {

@@ -5,8 +5,10 @@
 
 #include "generation_common.h"
 #include "helix_moves.h"
+#include "host/cam/toolpath/cancellation.h"
 #include "host/cam/toolpath/hole_grouping.h"
 #include "strategies.h"
+#include "travel_heights.h"
 
 namespace host::cam::toolpath::detail {
 
@@ -19,7 +21,7 @@ constexpr int kMaxRampTurns = 2000;
 
 // Helical bore: down from the top at no more than the plunge angle, counter-clockwise (climb
 // milling inside), one full circle at the bottom to clean the wall, then back to the axis.
-GenerationResult boreToolpath(const OperationData& operation) {
+GenerationResult boreToolpath(const OperationData& operation, const std::stop_token& stop) {
   GenerationResult result{operation.name, std::nullopt, {}};
   const ToolData& tool = *operation.tool;
   if (!(operation.feedCutting > 0.0)) {
@@ -37,10 +39,12 @@ GenerationResult boreToolpath(const OperationData& operation) {
   const double slope = std::tan(operation.plungeAngle * std::numbers::pi / 180.0);
 
   const std::vector<Hole> holes =
-      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments));
+      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments), stop);
   Toolpath path = startToolpath(operation, holes);
   path.kind = MachiningKind::Bore;
+  const TravelHeights travel(operation, path);
   for (const Hole& hole : holes) {
+    throwIfStopped(stop);
     const double radius = hole.minRadius - tool.diameter / 2.0 - stock;
     if (tool.diameter > 2.0 * hole.minRadius - kLengthTolerance) {
       result.error = "The tool (" + diameterText(tool.diameter) + ") is larger than the hole (" +
@@ -73,16 +77,15 @@ GenerationResult boreToolpath(const OperationData& operation) {
     const int turns = std::max(1, static_cast<int>(turnsNeeded));
 
     const Point2 c = hole.axis;
-    const double approachZ = path.moves.empty() ? path.clearanceZ : path.retractZ;
-    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, approachZ}, {}, 0.0});
-    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
+    const double retractZ = travel.retractOver(hole);
+    travel.appendApproach(path.moves, c, retractZ);
     path.moves.push_back({MoveKind::Feed, {c.x, c.y, *top}, {}, plungeFeed});
     path.moves.push_back({MoveKind::Feed, {c.x + radius, c.y, *top}, {}, operation.feedCutting});
-    appendHelix(path.moves, c, radius, *top, -depth / turns, turns, direction,
-                operation.feedCutting);
-    appendHelix(path.moves, c, radius, *bottom, 0.0, 1, direction, operation.feedCutting);
+    const double arcFeed = internalArcFeed(operation.feedCutting, radius, tool.diameter / 2.0);
+    appendHelix(path.moves, c, radius, *top, -depth / turns, turns, direction, arcFeed);
+    appendHelix(path.moves, c, radius, *bottom, 0.0, 1, direction, arcFeed);
     path.moves.push_back({MoveKind::Feed, {c.x, c.y, *bottom}, {}, operation.feedCutting});
-    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
+    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, retractZ}, {}, 0.0});
     path.holes.push_back(machined(hole));
   }
   result.toolpath = std::move(path);

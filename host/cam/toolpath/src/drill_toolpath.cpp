@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "drilling_depths.h"
 #include "generation_common.h"
+#include "host/cam/toolpath/cancellation.h"
 #include "host/cam/toolpath/hole_grouping.h"
 #include "strategies.h"
+#include "travel_heights.h"
 
 namespace host::cam::toolpath::detail {
 
@@ -63,7 +66,7 @@ std::optional<double> chamferDepth(const ToolData& tool, const Hole& hole, doubl
 
 }  // namespace
 
-GenerationResult drillToolpath(const OperationData& operation) {
+GenerationResult drillToolpath(const OperationData& operation, const std::stop_token& stop) {
   GenerationResult result{operation.name, std::nullopt, {}};
   const ToolData& tool = *operation.tool;
   const std::optional<CycleKind> kind = cycleKind(operation.cycleType);
@@ -74,8 +77,9 @@ GenerationResult drillToolpath(const OperationData& operation) {
 
   DrillCycle cycle;
   cycle.kind = *kind;
-  if (isTapping(*kind)) {
-    const double pitch = operation.threadPitch > 0.0 ? operation.threadPitch : tool.threadPitch;
+  const bool tapping = isTapping(*kind);
+  const double pitch = operation.threadPitch > 0.0 ? operation.threadPitch : tool.threadPitch;
+  if (tapping) {
     if (!(pitch > 0.0)) {
       result.error = "The thread pitch of the tapping cycle is not set.";
       return result;
@@ -92,23 +96,25 @@ GenerationResult drillToolpath(const OperationData& operation) {
     return result;
   }
   if (*kind == CycleKind::DeepDrilling || *kind == CycleKind::ChipBreaking) {
-    cycle.peck = operation.peckingDepth > 0.0 ? operation.peckingDepth : tool.diameter;
+    cycle.peck = operation.peckingDepth > 0.0 ? operation.peckingDepth
+                                              : hostPeckDepth(tool, operation.spindleSpeed);
   }
   if (*kind == CycleKind::CounterBoring) {
     cycle.dwell = std::max(operation.dwellingPeriod, 0.0);
   }
 
   const std::vector<Hole> holes =
-      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments));
+      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments), stop);
   Toolpath path = startToolpath(operation, holes);
   path.kind = machiningKind(operation, *kind);
   path.spindleClockwise = *kind != CycleKind::LeftTapping;
-  cycle.retractZ = path.retractZ;
+  const TravelHeights travel(operation, path);
 
   const bool chamfer = operation.bottomHeight.mode == "to chamfer width";
   const double throughAllowance =
       operation.drillTipThroughBottom ? tipLength(tool) + operation.breakThroughDepth : 0.0;
   for (const Hole& hole : holes) {
+    throwIfStopped(stop);
     double z = 0.0;
     if (chamfer) {
       const std::optional<double> depth = chamferDepth(tool, hole, operation.toChamferWidth);
@@ -126,17 +132,29 @@ GenerationResult drillToolpath(const OperationData& operation) {
       z = *height;
     }
     z -= throughAllowance;
+    if (tapping && operation.bottomHeight.mode == "from hole bottom") {
+      // A tap must not run onto the drill point of a blind hole, and must cut full threads
+      // to the exit of a through hole.
+      z += hole.opensBelow ? -throughTapOvertravel(pitch) : blindTapClearance(pitch);
+    }
     if (!mayBeWiderThanHole(tool) && tool.diameter > 2.0 * hole.minRadius + kLengthTolerance &&
         z < hole.top - kLengthTolerance) {
       result.error = "The tool (" + diameterText(tool.diameter) + ") is larger than the hole (" +
                      diameterText(2.0 * hole.minRadius) + ").";
       return result;
     }
-    if (z >= cycle.retractZ - kLengthTolerance) {
+    CyclePoint point{hole.axis, z, travel.retractOver(hole), std::nullopt};
+    if (z >= point.retractZ - kLengthTolerance) {
       result.error = "The drilling depth lies above the retract height.";
       return result;
     }
-    cycle.points.push_back({hole.axis, z});
+    if (!cycle.points.empty()) {
+      const CyclePoint& previous = cycle.points.back();
+      point.riseTo = travel.riseBetween(previous.at, previous.retractZ, point.at, point.retractZ);
+    }
+    cycle.retractZ =
+        cycle.points.empty() ? point.retractZ : std::max(cycle.retractZ, point.retractZ);
+    cycle.points.push_back(point);
     path.holes.push_back(machined(hole));
   }
   path.cycle = std::move(cycle);

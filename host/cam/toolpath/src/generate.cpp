@@ -1,6 +1,7 @@
 #include "host/cam/toolpath/generate.h"
 
 #include "generation_common.h"
+#include "host/cam/toolpath/cancellation.h"
 #include "strategies.h"
 
 namespace host::cam::toolpath {
@@ -23,18 +24,22 @@ const char* machiningKindLabel(MachiningKind kind) {
   return "";
 }
 
-GenerationResult generateToolpath(const OperationData& operation) {
+GenerationResult generateToolpath(const OperationData& operation, std::stop_token stop) {
   if (std::string error = detail::commonError(operation); !error.empty()) {
     return {operation.name, std::nullopt, error};
   }
-  if (operation.strategy == "drill") {
-    return detail::drillToolpath(operation);
-  }
-  if (operation.strategy == "thread") {
-    return detail::threadToolpath(operation);
-  }
-  if (operation.strategy == "bore") {
-    return detail::boreToolpath(operation);
+  try {
+    if (operation.strategy == "drill") {
+      return detail::drillToolpath(operation, stop);
+    }
+    if (operation.strategy == "thread") {
+      return detail::threadToolpath(operation, stop);
+    }
+    if (operation.strategy == "bore") {
+      return detail::boreToolpath(operation, stop);
+    }
+  } catch (const GenerationCancelled&) {
+    return {operation.name, std::nullopt, kCancelledText};
   }
   return {operation.name, std::nullopt,
           "The host makes no toolpath for strategy '" + operation.strategy + "'."};

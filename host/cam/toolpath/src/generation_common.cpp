@@ -79,7 +79,7 @@ Toolpath startToolpath(const OperationData& operation, const std::vector<Hole>& 
   return path;
 }
 
-std::vector<Hole> inVisitOrder(const std::vector<Hole>& holes) {
+std::vector<Hole> inVisitOrder(const std::vector<Hole>& holes, const std::stop_token& stop) {
   std::vector<Point2> points;
   points.reserve(holes.size());
   for (const Hole& hole : holes) {
@@ -87,7 +87,7 @@ std::vector<Hole> inVisitOrder(const std::vector<Hole>& holes) {
   }
   std::vector<Hole> ordered;
   ordered.reserve(holes.size());
-  for (std::size_t index : shortVisitOrder(points, Point2{})) {
+  for (std::size_t index : shortVisitOrder(points, Point2{}, stop)) {
     ordered.push_back(holes[index]);
   }
   return ordered;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ double tipLength(const ToolData& tool);
 Toolpath startToolpath(const OperationData& operation, const std::vector<Hole>& holes);
 
 // The holes in a short visiting order, starting near the WCS origin.
-std::vector<Hole> inVisitOrder(const std::vector<Hole>& holes);
+std::vector<Hole> inVisitOrder(const std::vector<Hole>& holes, const std::stop_token& stop);
 
 // The height of a top or bottom setting on a hole; nothing for a mode this host does not know
 // (the chamfer mode is the drill strategy's own).

@@ -37,7 +37,7 @@ struct Axis {
 };
 
 Hole holeOf(const HoleSegment& face) {
-  return {face.axis, face.top, face.bottom, face.radius, face.radius};
+  return {face.axis, face.top, face.bottom, face.radius, face.radius, face.opensBelow};
 }
 
 // Merges the faces of one axis whose height ranges touch, keeping the order of each merged
@@ -52,7 +52,10 @@ void appendMerged(const std::vector<HoleSegment>& faces, const Axis& axis,
   for (std::size_t i = 1; i < byTop.size(); ++i) {
     const HoleSegment& face = faces[byTop[i]];
     if (face.top >= hole.bottom - kAxisTolerance) {
-      hole.bottom = std::min(hole.bottom, face.bottom);
+      if (face.bottom < hole.bottom) {
+        hole.bottom = face.bottom;
+        hole.opensBelow = face.opensBelow;
+      }
       hole.minRadius = std::min(hole.minRadius, face.radius);
       first = std::min(first, byTop[i]);
       continue;

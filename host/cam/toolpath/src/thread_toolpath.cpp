@@ -4,8 +4,10 @@
 
 #include "generation_common.h"
 #include "helix_moves.h"
+#include "host/cam/toolpath/cancellation.h"
 #include "host/cam/toolpath/hole_grouping.h"
 #include "strategies.h"
+#include "travel_heights.h"
 
 namespace host::cam::toolpath::detail {
 
@@ -31,7 +33,7 @@ std::vector<double> passRadii(const OperationData& operation, double finalRadius
 // internal thread in climb milling; a left-hand thread climbs clockwise. Each pass enters and
 // leaves on half-circle arcs tangent to the thread circle, so the tool never dwells on the
 // flank.
-GenerationResult threadToolpath(const OperationData& operation) {
+GenerationResult threadToolpath(const OperationData& operation, const std::stop_token& stop) {
   GenerationResult result{operation.name, std::nullopt, {}};
   const ToolData& tool = *operation.tool;
   const double pitch = operation.threadPitch > 0.0 ? operation.threadPitch : tool.threadPitch;
@@ -53,10 +55,12 @@ GenerationResult threadToolpath(const OperationData& operation) {
       operation.threadingHand == "right" ? MoveKind::ArcCCW : MoveKind::ArcCW;
 
   const std::vector<Hole> holes =
-      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments));
+      inVisitOrder(groupHoles(operation.faces, operation.autoMergeHoleSegments), stop);
   Toolpath path = startToolpath(operation, holes);
   path.kind = MachiningKind::ThreadMill;
+  const TravelHeights travel(operation, path);
   for (const Hole& hole : holes) {
+    throwIfStopped(stop);
     if (tool.diameter > 2.0 * hole.minRadius - kLengthTolerance) {
       result.error = "The tool (" + diameterText(tool.diameter) + ") is larger than the hole (" +
                      diameterText(2.0 * hole.minRadius) + ").";
@@ -74,22 +78,24 @@ GenerationResult threadToolpath(const OperationData& operation) {
     }
     const int turns = std::max(1, static_cast<int>(std::ceil((*top - *bottom) / pitch - 1e-9)));
     const double majorRadius = hole.minRadius + operation.pitchDiameterOffset;
-    const double finalRadius = majorRadius - tool.diameter / 2.0;
+    const double toolRadius = tool.diameter / 2.0;
+    const double finalRadius = majorRadius - toolRadius;
 
     const Point2 c = hole.axis;
-    const double approachZ = path.moves.empty() ? path.clearanceZ : path.retractZ;
-    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, approachZ}, {}, 0.0});
-    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
+    const double retractZ = travel.retractOver(hole);
+    travel.appendApproach(path.moves, c, retractZ);
     for (double radius : passRadii(operation, finalRadius)) {
+      // The cutting feed is meant at the edge, on the helix and on the lead arcs alike.
+      const double helixFeed = internalArcFeed(operation.feedCutting, radius, toolRadius);
+      const double leadFeed = internalArcFeed(operation.feedCutting, radius / 2.0, toolRadius);
       path.moves.push_back({MoveKind::Feed, {c.x, c.y, *bottom}, {}, plungeFeed});
       const Point2 leadCentre{c.x + radius / 2.0, c.y};
-      path.moves.push_back(
-          {direction, {c.x + radius, c.y, *bottom}, leadCentre, operation.feedCutting});
-      appendHelix(path.moves, c, radius, *bottom, pitch, turns, direction, operation.feedCutting);
+      path.moves.push_back({direction, {c.x + radius, c.y, *bottom}, leadCentre, leadFeed});
+      appendHelix(path.moves, c, radius, *bottom, pitch, turns, direction, helixFeed);
       const double endZ = *bottom + pitch * turns;
-      path.moves.push_back({direction, {c.x, c.y, endZ}, leadCentre, operation.feedCutting});
+      path.moves.push_back({direction, {c.x, c.y, endZ}, leadCentre, leadFeed});
     }
-    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, path.retractZ}, {}, 0.0});
+    path.moves.push_back({MoveKind::Rapid, {c.x, c.y, retractZ}, {}, 0.0});
     path.holes.push_back(machined(hole));
   }
   result.toolpath = std::move(path);

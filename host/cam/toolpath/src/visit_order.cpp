@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "host/cam/toolpath/cancellation.h"
+
 namespace host::cam::toolpath {
 
 namespace {
@@ -22,18 +24,18 @@ class PointGrid {
     }
     const double width = maxX - minX, height = maxY - minY;
     const double n = static_cast<double>(points.size());
-    double cell = std::sqrt(width * height / n);
-    if (!(cell > 0.0)) {
-      cell = std::max(width, height) / n;
-    }
-    if (!(cell > 0.0)) {
+    // About one point per cell, but never cells narrower than the longer side over n: a thin
+    // layout (a row with one hole a hair off it) would otherwise get billions of cells.
+    double cell = std::max(std::sqrt(width * height / n), std::max(width, height) / n);
+    if (!(cell > 0.0) || !std::isfinite(cell)) {
       cell = 1.0;
     }
     cell_ = cell;
-    minX_ = minX;
-    minY_ = minY;
-    columns_ = static_cast<long>(width / cell) + 1;
-    rows_ = static_cast<long>(height / cell) + 1;
+    minX_ = std::isfinite(minX) ? minX : 0.0;
+    minY_ = std::isfinite(minY) ? minY : 0.0;
+    const long most = static_cast<long>(points.size()) + 1;
+    columns_ = boundedIndex(width / cell, most - 1) + 1;
+    rows_ = boundedIndex(height / cell, most - 1) + 1;
 
     const std::size_t cellCount = static_cast<std::size_t>(columns_ * rows_);
     start_.assign(cellCount + 1, 0);
@@ -67,8 +69,8 @@ class PointGrid {
   // The nearest live point to `from`; searches rings of cells outwards until no closer point
   // can lie beyond the ring.
   std::size_t nearest(const Point2& from) const {
-    const long cx = std::clamp(column(from.x), 0L, columns_ - 1);
-    const long cy = std::clamp(row(from.y), 0L, rows_ - 1);
+    const long cx = column(from.x);
+    const long cy = row(from.y);
     // Distance from `from` to the grid, when it lies outside it.
     const double outside =
         std::max({0.0, minX_ - from.x, from.x - (minX_ + cell_ * static_cast<double>(columns_)),
@@ -81,10 +83,9 @@ class PointGrid {
           bestDistance <= std::max(outside, static_cast<double>(ring - 1) * cell_)) {
         break;
       }
-      for (long y = cy - ring; y <= cy + ring; ++y) {
-        if (y < 0 || y >= rows_) {
-          continue;
-        }
+      // Rows outside the grid are skipped without a visit, so a one-row grid costs a ring
+      // its two end cells.
+      for (long y = std::max(cy - ring, 0L); y <= std::min(cy + ring, rows_ - 1); ++y) {
         const bool edgeRow = y == cy - ring || y == cy + ring;
         const long step = edgeRow ? 1 : 2 * ring;
         for (long x = cx - ring; x <= cx + ring; x += std::max(step, 1L)) {
@@ -94,9 +95,15 @@ class PointGrid {
           const std::size_t c = static_cast<std::size_t>(y * columns_ + x);
           for (std::size_t s = start_[c]; s < start_[c] + live_[c]; ++s) {
             const double d = distance(points_[slots_[s]], from);
-            if (d < bestDistance) {
+            // An infinite distance (coordinates near the double range) still gives a point.
+            if (d < bestDistance || best == points_.size()) {
               bestDistance = d;
               best = slots_[s];
+              // Nothing is nearer than a coincident point: holes stacked on one spot cost
+              // one look each, not a scan of the whole stack.
+              if (d == 0.0) {
+                return best;
+              }
             }
           }
         }
@@ -106,12 +113,23 @@ class PointGrid {
   }
 
  private:
-  long column(double x) const { return static_cast<long>(std::floor((x - minX_) / cell_)); }
-  long row(double y) const { return static_cast<long>(std::floor((y - minY_) / cell_)); }
+  // `value` as a cell index in 0..most; NaN and values beyond either end are clamped before
+  // the conversion, which would be undefined for them.
+  static long boundedIndex(double value, long most) {
+    if (!(value > 0.0)) {
+      return 0;
+    }
+    if (!(value < static_cast<double>(most))) {
+      return most;
+    }
+    return static_cast<long>(value);
+  }
+  long column(double x) const {
+    return boundedIndex(std::floor((x - minX_) / cell_), columns_ - 1);
+  }
+  long row(double y) const { return boundedIndex(std::floor((y - minY_) / cell_), rows_ - 1); }
   std::size_t cellIndex(const Point2& p) const {
-    const long x = std::clamp(column(p.x), 0L, columns_ - 1);
-    const long y = std::clamp(row(p.y), 0L, rows_ - 1);
-    return static_cast<std::size_t>(y * columns_ + x);
+    return static_cast<std::size_t>(row(p.y) * columns_ + column(p.x));
   }
 
   const std::vector<Point2>& points_;
@@ -126,12 +144,19 @@ class PointGrid {
   std::vector<std::size_t> slotOf_;
 };
 
-std::vector<std::size_t> nearestNeighbourOrder(const std::vector<Point2>& points, Point2 start) {
+// How many points the loops below handle between two looks at the stop token.
+constexpr std::size_t kStopCheckInterval = 1024;
+
+std::vector<std::size_t> nearestNeighbourOrder(const std::vector<Point2>& points, Point2 start,
+                                               const std::stop_token& stop) {
   PointGrid grid(points);
   std::vector<std::size_t> order;
   order.reserve(points.size());
   Point2 at = start;
   for (std::size_t k = 0; k < points.size(); ++k) {
+    if (k % kStopCheckInterval == 0) {
+      throwIfStopped(stop);
+    }
     const std::size_t next = grid.nearest(at);
     grid.remove(next);
     order.push_back(next);
@@ -143,13 +168,16 @@ std::vector<std::size_t> nearestNeighbourOrder(const std::vector<Point2>& points
 // 2-opt on the open path: reverses order[i..j] when that shortens it, for j at most `window`
 // places after i, so each pass costs O(n x window).
 void improveByTwoOpt(const std::vector<Point2>& points, std::vector<std::size_t>& order,
-                     Point2 start) {
+                     Point2 start, const std::stop_token& stop) {
   constexpr std::size_t kWindow = 48;
   constexpr int kMaxPasses = 6;
   const std::size_t n = order.size();
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     bool improved = false;
     for (std::size_t i = 0; i + 1 < n; ++i) {
+      if (i % kStopCheckInterval == 0) {
+        throwIfStopped(stop);
+      }
       const Point2 before = i == 0 ? start : points[order[i - 1]];
       const std::size_t last = std::min(n - 1, i + kWindow);
       for (std::size_t j = i + 1; j <= last; ++j) {
@@ -175,12 +203,36 @@ void improveByTwoOpt(const std::vector<Point2>& points, std::vector<std::size_t>
 
 }  // namespace
 
-std::vector<std::size_t> shortVisitOrder(const std::vector<Point2>& points, Point2 start) {
-  if (points.empty()) {
-    return {};
+std::vector<std::size_t> shortVisitOrder(const std::vector<Point2>& points, Point2 start,
+                                         const std::stop_token& stop) {
+  // A point without finite coordinates has no distance to anything: such points keep their
+  // given order after the others.
+  std::vector<Point2> finite;
+  std::vector<std::size_t> finiteIndex;
+  std::vector<std::size_t> rest;
+  finite.reserve(points.size());
+  finiteIndex.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (std::isfinite(points[i].x) && std::isfinite(points[i].y)) {
+      finite.push_back(points[i]);
+      finiteIndex.push_back(i);
+    } else {
+      rest.push_back(i);
+    }
   }
-  std::vector<std::size_t> order = nearestNeighbourOrder(points, start);
-  improveByTwoOpt(points, order, start);
+  if (!std::isfinite(start.x) || !std::isfinite(start.y)) {
+    start = {};
+  }
+  std::vector<std::size_t> order;
+  order.reserve(points.size());
+  if (!finite.empty()) {
+    std::vector<std::size_t> finiteOrder = nearestNeighbourOrder(finite, start, stop);
+    improveByTwoOpt(finite, finiteOrder, start, stop);
+    for (std::size_t k : finiteOrder) {
+      order.push_back(finiteIndex[k]);
+    }
+  }
+  order.insert(order.end(), rest.begin(), rest.end());
   return order;
 }
 

@@ -4,21 +4,26 @@
 #include <vector>
 
 #include "host/cam/toolpath/toolpath.h"
+#include "host/post/machine_definition.h"
 
 namespace host::post {
 
 struct PostSettings {
-  int programNumber = 1001;
   std::string programName = "VANTOR";
-  // Decimals of coordinates (X Y Z R Q I J); feeds have one, speeds and dwells none.
-  int decimals = 3;
+  // The machine the program is for: its dialect, limits and program rules (the program number,
+  // line numbers, decimals of coordinates; feeds have one decimal, speeds none).
+  MachineDefinition machine;
 };
 
-// The ISO G-code program for a 3-axis Fanuc-style control (metric, absolute, XY plane, G54) of
-// a setup's operations in setup order. Operations without a toolpath are left out and named in
-// the header. Consecutive operations on the same tool share one tool change; tools without a
-// number, or whose number another tool already holds, get the next free number.
+// The G-code program of a setup's operations in setup order for a 3-axis machine (metric,
+// absolute, XY plane, G54) in the machine's dialect. Operations without a toolpath are left
+// out and named in the header. Consecutive operations on the same tool share one tool change;
+// tools without a number, or whose number another tool already holds, get the next free
+// number. Speeds and feeds above the machine's limits come down to them (see
+// withinMachineLimits), with a comment in the program; `notes`, when given, receives the same
+// lines. A tool number outside the machine's range throws std::invalid_argument.
 std::string postProgram(const std::vector<cam::toolpath::GenerationResult>& operations,
-                        const PostSettings& settings = {});
+                        const PostSettings& settings = {},
+                        std::vector<std::string>* notes = nullptr);
 
 }  // namespace host::post

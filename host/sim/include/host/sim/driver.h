@@ -135,6 +135,10 @@ class Driver {
   // While held, toolpath generation takes no further operation, so that a generation stays
   // running for as long as a test needs; releasing it lets the worker go on.
   void holdToolpathGeneration(bool held);
+  // Cancels every toolpath generation that has not finished: the operation being computed
+  // stops within a second, it and the ones not yet computed fail with "Toolpath generation was
+  // cancelled.", and the add-in's handle then reports the generation completed.
+  void cancelToolpathGeneration();
   // The next `count` calls of Operations.add give nothing, as when the host cannot add.
   void refuseOperationAdds(int count);
   // The engine that computes toolpaths from now on (null: the host's default, the machining

@@ -23,6 +23,8 @@ toolpath::HoleSegment holeSegmentOf(const FaceData& face);
 class MachiningToolpathEngine : public ToolpathEngine {
  public:
   ToolpathResult generate(const OperationSnapshot& operation) override;
+  ToolpathResult generateStoppable(const OperationSnapshot& operation,
+                                   std::stop_token stop) override;
 };
 
 std::shared_ptr<ToolpathEngine> makeMachiningToolpathEngine();

@@ -12,9 +12,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/cam/toolpath/height_field.h"
 
 namespace host::cam {
 
@@ -65,6 +68,9 @@ struct ParameterData {
   double number = 0.0;
   bool boolean = false;
   std::string text;
+  // In a snapshot: the operation set this parameter; false when it holds the host's default,
+  // which leaves the engine free to choose (e.g. a peck depth that suits the drill).
+  bool written = false;
 };
 
 // A face of a geometry parameter, in the setup's work coordinate system (WCS), millimetres.
@@ -81,6 +87,9 @@ struct FaceData {
   double radiusMm = 0.0;
   double top = 0.0;
   double bottom = 0.0;
+  // The face's lower rim meets a downward-facing plane: the hole comes out of the part there
+  // (a through hole) rather than ending on a drill point or a floor.
+  bool opensBelow = false;
 };
 
 // Everything one operation's toolpath depends on, copied when generation starts.
@@ -96,6 +105,9 @@ struct OperationSnapshot {
   // The highest point of the setup's models in its WCS (mm), when the host knows it: the
   // clearance and retract heights must clear the whole part, not only the holes.
   std::optional<double> partTopMm;
+  // The setup's material seen from above in its WCS (mm), shared by the operations of one
+  // generation, when the host could measure it: heights per hole and between holes.
+  std::shared_ptr<const toolpath::HeightField> partHeights;
 
   const ParameterData* parameter(const std::string& parameterName) const {
     const auto found = parameters.find(parameterName);
@@ -127,6 +139,14 @@ class ToolpathEngine {
  public:
   virtual ~ToolpathEngine() = default;
   virtual ToolpathResult generate(const OperationSnapshot& operation) = 0;
+  // The same for a generation that may be cancelled: once `stop` is requested, an engine that
+  // honours it returns a failure soon (the machining engine within a second). Engines whose
+  // work is short need not override it.
+  virtual ToolpathResult generateStoppable(const OperationSnapshot& operation,
+                                           std::stop_token stop) {
+    (void)stop;
+    return generate(operation);
+  }
 };
 
 // The checks the host makes before it computes any toolpath: a tool, geometry, and a tool that

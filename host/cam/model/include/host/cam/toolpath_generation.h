@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -34,7 +35,14 @@ class GenerationJob : public GenerateToolpathFuture {
   std::size_t numberOfOperations() const override;
   std::size_t numberOfCompleted() const override;
 
+  // Ends the generation early, from any thread: the operation being computed stops within a
+  // second (with an engine that honours the stop) and it and every operation not yet computed
+  // get the failure "Toolpath generation was cancelled."; the handle then reports completion.
+  void cancel() { stop_.request_stop(); }
+  bool cancelled() const { return stop_.stop_requested(); }
+
   // Worker side.
+  std::stop_token stopToken() const { return stop_.get_token(); }
   std::size_t snapshotCount() const { return snapshots_.size(); }
   const OperationSnapshot& snapshot(std::size_t index) const { return snapshots_[index]; }
   void publish(std::size_t index, ToolpathResult result);
@@ -53,6 +61,7 @@ class GenerationJob : public GenerateToolpathFuture {
   mutable std::mutex mutex_;
   std::vector<std::optional<ToolpathResult>> results_;  // guarded by mutex_
   std::size_t published_ = 0;                           // guarded by mutex_
+  std::stop_source stop_;
 };
 
 // The host's one generation worker: takes jobs in order and each job's operations in order.
@@ -72,6 +81,9 @@ class ToolpathGenerator {
   // generation running for as long as a test needs).
   void hold(bool held);
   void setEngine(std::shared_ptr<ToolpathEngine> engine);
+  // Cancels every job started so far that has not finished (GenerationJob::cancel); the worker
+  // stays ready for later jobs. Safe from any thread.
+  void cancel();
   // Ends the worker after the operation it is computing; unfinished jobs stay incomplete.
   void stop();
 

@@ -29,15 +29,17 @@ struct HoleSegment {
   double top = 0.0;
   double bottom = 0.0;
   double radius = 0.0;
+  bool opensBelow = false;  // the hole leaves the part at this face's bottom
 };
 
 // A hole as one operation machines it: one segment, or several coaxial segments merged.
 struct Hole {
   Point2 axis;
-  double top = 0.0;        // where the hole opens
-  double bottom = 0.0;     // its lowest point
-  double topRadius = 0.0;  // radius where it opens
-  double minRadius = 0.0;  // the narrowest segment
+  double top = 0.0;         // where the hole opens
+  double bottom = 0.0;      // its lowest point
+  double topRadius = 0.0;   // radius where it opens
+  double minRadius = 0.0;   // the narrowest segment
+  bool opensBelow = false;  // a through hole: it leaves the part at its bottom
 };
 
 }  // namespace host::cam::toolpath

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cam/toolpath/geometry.h"
+#include "host/cam/toolpath/height_field.h"
 
 namespace host::cam::toolpath {
 
@@ -36,6 +38,10 @@ struct OperationData {
   std::vector<HoleSegment> faces;
   // Highest point of the part in the WCS; when unknown, the highest hole top is taken.
   std::optional<double> partTop;
+  // The part's material seen from above. With it, each hole gets an R plane of its own above
+  // its own top, and the tool rises between holes only where the way is blocked; without it,
+  // every hole shares one R plane above the part's top.
+  std::shared_ptr<const HeightField> material;
 
   // Cutting data.
   double spindleSpeed = 0.0;
@@ -58,7 +64,7 @@ struct OperationData {
   double breakThroughDepth = 0.0;
   double dwellingPeriod = 0.0;
   double toChamferWidth = 0.1;
-  double peckingDepth = 0.0;  // 0: one tool diameter
+  double peckingDepth = 0.0;  // 0: the host's own, from the drill diameter and the material
 
   // "drill" tapping cycles and "thread"
   double threadPitch = 0.0;  // 0: the tool's pitch

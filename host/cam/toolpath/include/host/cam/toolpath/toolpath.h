@@ -25,15 +25,20 @@ enum class MachiningKind { SpotDrill, Drill, Chamfer, Tap, ThreadMill, Bore };
 
 const char* machiningKindLabel(MachiningKind kind);
 
-// One hole of a drilling cycle: where it is and how deep the tool tip goes.
+// One hole of a drilling cycle: where it is, how deep the tool tip goes and its R plane.
 struct CyclePoint {
   Point2 at;
   double z = 0.0;
+  double retractZ = 0.0;
+  // Set when the straight way from the previous hole at its R plane would cross higher
+  // material: the cycle ends there, the tool rises to this height, goes across, and the cycle
+  // starts again over this hole.
+  std::optional<double> riseTo;
 };
 
 struct DrillCycle {
   CycleKind kind = CycleKind::Drilling;
-  double retractZ = 0.0;           // R plane
+  double retractZ = 0.0;           // the highest R plane of its points
   double feed = 0.0;               // mm/min
   double peck = 0.0;               // pecking cycles only
   double dwell = 0.0;              // seconds, counter-boring only
