@@ -5,8 +5,10 @@
 #include <exception>
 #include <iostream>
 
+#include "batch_command.h"
 #include "cli_context.h"
 #include "demo_command.h"
+#include "holes_command.h"
 #include "libraries_command.h"
 #include "machines_command.h"
 #include "make_command.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   vantor::cli::add_materials_command(app, context);
   vantor::cli::add_libraries_command(app, context);
   vantor::cli::add_machines_command(app, context);
+  vantor::cli::add_holes_command(app, context);
+  vantor::cli::add_batch_command(app, context);
   for (CLI::App* subcommand : app.get_subcommands({})) {
     subcommand->footer(appdata_help());
   }

@@ -9,7 +9,7 @@
 
 #include "host/occt/part_builder.h"
 #include "host/sim/sim_host.h"
-#include "wcs_axes.h"
+#include "host/sim/wcs_axes.h"
 
 namespace host::sim {
 namespace {

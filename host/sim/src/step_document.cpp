@@ -3,7 +3,7 @@
 #include "host/occt/step_import.h"
 #include "host/sim/sim_host.h"
 #include "host_state.h"
-#include "wcs_axes.h"
+#include "host/sim/wcs_axes.h"
 
 namespace host::sim {
 

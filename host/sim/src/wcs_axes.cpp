@@ -1,4 +1,4 @@
-#include "wcs_axes.h"
+#include "host/sim/wcs_axes.h"
 
 #include <cmath>
 #include <stdexcept>
