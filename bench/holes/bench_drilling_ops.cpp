@@ -20,6 +20,7 @@
 #include "host/occt/part_builder.h"
 #include "host/sim/sim_host.h"
 #include "tool_library_writer.h"
+#include "vantor/holes/hole_analysis.h"
 #include "vantor/operations/operations.h"
 
 namespace {
