@@ -96,6 +96,7 @@ int run_demo(const CliContext& context) {
   const fs::path programs = program_folder();
   make.post_file = programs / "demo_part.nc";
   make.svg_file = programs / "demo_part.svg";
+  make.sheet_file = programs / "demo_part.html";
   const int made = run_hole_maker_on_part(make);
   return made;
 }
@@ -110,9 +111,9 @@ void add_demo_command(CLI::App& app, CliContext& context) {
           "),\nwhich holds every kind of hole the add-in knows, with the bundled tool "
           "library\n(" +
           DEMO_TOOLS.string() +
-          "), in a temporary APPDATA: nothing of yours is read or changed. The G-code program\n"
-          "and the hole map go to a new folder below the temporary folder, which it "
-          "names;\nthe setup sheet ends the output.");
+          "), in a temporary APPDATA: nothing of yours is read or changed. The G-code program,\n"
+          "the hole map and the setup sheet as an HTML page go to a new folder below the\n"
+          "temporary folder, which it names; the setup sheet as text ends the output.");
   demo->callback([&context] {
     try {
       context.exit_code = run_demo(context);

@@ -28,9 +28,9 @@ std::size_t category_of(const host::sim::FoundHole& hole) {
   return counterbore ? COUNTERBORE : SIMPLE;
 }
 
-// Where the hole opens, as a drill cycle finds it: its faces' segments merged into one hole;
-// the top segment's face comes first, so the first merged hole is the one that opens.
-std::optional<host::post::Point2> opening_of(const host::sim::FoundHole& hole) {
+// The hole as a drill cycle finds it: its faces' segments merged into one hole; the top
+// segment's face comes first, so the first merged hole is the one that opens.
+std::optional<host::cam::toolpath::Hole> merged_hole_of(const host::sim::FoundHole& hole) {
   std::vector<host::cam::toolpath::HoleSegment> segments;
   for (const auto& face : hole.faces) {
     if (face.isCylinder) {
@@ -41,7 +41,21 @@ std::optional<host::post::Point2> opening_of(const host::sim::FoundHole& hole) {
   if (merged.empty()) {
     return std::nullopt;
   }
-  return merged.front().axis;
+  return merged.front();
+}
+
+std::optional<host::post::Point2> opening_of(const host::sim::FoundHole& hole) {
+  const auto merged = merged_hole_of(hole);
+  if (!merged) {
+    return std::nullopt;
+  }
+  return merged->axis;
+}
+
+// "Simple Hole" of "Simple Hole (Thread Match: M6x1.0)": the kind without the thread.
+std::string kind_of(const host::sim::FoundHole& hole) {
+  const auto bracket = hole.type.find(" (");
+  return bracket == std::string::npos ? hole.type : hole.type.substr(0, bracket);
 }
 
 // "3: Counterbore: ø11.000 / ø6.600 mm at X 80.000 Y 15.000", the report's wording.
@@ -56,8 +70,7 @@ std::string note_of(int number, const host::sim::FoundHole& hole, const host::po
 
 }  // namespace
 
-host::post::HoleMap found_hole_map(const std::string& title,
-                                   const std::vector<std::vector<host::post::Point2>>& outline,
+host::post::HoleMap found_hole_map(const std::string& title, const host::post::PartOutline& outline,
                                    const std::vector<host::sim::FoundHole>& holes) {
   host::post::HoleMap map;
   map.title = title;
@@ -75,6 +88,32 @@ host::post::HoleMap found_hole_map(const std::string& title,
     map.holes.push_back({*at, radius, category_of(hole), number, note_of(number, hole, *at)});
   }
   return map;
+}
+
+}  // namespace vantor::cli
+
+namespace vantor::cli {
+
+std::vector<host::post::HoleDescription> hole_descriptions(
+    const std::vector<host::sim::FoundHole>& holes) {
+  std::vector<host::post::HoleDescription> descriptions;
+  descriptions.reserve(holes.size());
+  for (const auto& hole : holes) {
+    const auto merged = merged_hole_of(hole);
+    if (!merged) {
+      continue;
+    }
+    host::post::HoleDescription& description = descriptions.emplace_back();
+    description.at = merged->axis;
+    description.top = merged->top;
+    description.bottom = merged->bottom;
+    for (const double diameter : hole.diametersCm) {
+      description.diameters.push_back(diameter * MM_PER_CM);
+    }
+    description.kind = kind_of(hole);
+    description.thread = hole.threadDesignation;
+  }
+  return descriptions;
 }
 
 }  // namespace vantor::cli

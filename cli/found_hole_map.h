@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/post/hole_map_svg.h"
+#include "host/post/setup_sheet_html.h"
 #include "host/sim/found_holes.h"
 
 namespace vantor::cli {
@@ -18,8 +19,12 @@ inline const std::string COUNTERBORE_LABEL = "Counterbore";
 inline const std::string TAPPED_HOLE_LABEL = "Simple Hole (Thread Match)";
 inline const std::string TAPPED_COUNTERBORE_LABEL = "Counterbore (Thread Match)";
 
-host::post::HoleMap found_hole_map(const std::string& title,
-                                   const std::vector<std::vector<host::post::Point2>>& outline,
+host::post::HoleMap found_hole_map(const std::string& title, const host::post::PartOutline& outline,
                                    const std::vector<host::sim::FoundHole>& holes);
+
+// The found holes as the setup sheet describes them: where each opens, its top and bottom, its
+// diameters, its kind and its thread. Holes without a cylinder are left out.
+std::vector<host::post::HoleDescription> hole_descriptions(
+    const std::vector<host::sim::FoundHole>& holes);
 
 }  // namespace vantor::cli

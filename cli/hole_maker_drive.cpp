@@ -202,7 +202,13 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
       exit_code = EXIT_USAGE;
     }
     if (!write_program_outputs(session, request.part.stem().string(),
-                               {request.post_file, request.svg_file, request.machine}, std::cout)) {
+                               {.post_file = request.post_file,
+                                .svg_file = request.svg_file,
+                                .machine = request.machine,
+                                .sheet_file = request.sheet_file,
+                                .part_file = request.part,
+                                .material = request.material},
+                               std::cout)) {
       exit_code = EXIT_USAGE;
     }
     std::cout << std::flush;

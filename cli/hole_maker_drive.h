@@ -4,7 +4,7 @@
 // "Hole Maker", pick the material and the library, tick what was asked for, pick the thread
 // sizes, type the diameters as given, press OK and wait for the toolpaths. Then the setup's
 // operation tree goes to stdout (and to a JSON file when asked), then the setup sheet; the
-// G-code program and the hole map go to files when asked.
+// G-code program, the hole map and the HTML setup sheet go to files when asked.
 
 #include <filesystem>
 #include <optional>
@@ -37,6 +37,8 @@ struct HoleMakerRequest {
   std::optional<std::filesystem::path> svg_file;
   // The machine the program is for.
   host::post::MachineDefinition machine;
+  // The HTML setup sheet, when asked for.
+  std::optional<std::filesystem::path> sheet_file;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ...", every toolpath

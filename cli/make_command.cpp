@@ -29,6 +29,7 @@ struct MakeOptions {
   std::string post_file;
   std::string svg_file;
   std::string machine;
+  std::string sheet_file;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -85,6 +86,9 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   if (!options.svg_file.empty()) {
     request.svg_file = options.svg_file;
   }
+  if (!options.sheet_file.empty()) {
+    request.sheet_file = options.sheet_file;
+  }
   return request;
 }
 
@@ -98,7 +102,8 @@ void add_make_command(CLI::App& app, CliContext& context) {
       "tick what is asked for, type the diameters as given and press OK. Message boxes and\n"
       "console lines go to stderr as they appear, with a progress bar while toolpaths are\n"
       "generated (Ctrl-C presses its Cancel). Then the setup's operation tree and the setup\n"
-      "sheet go to stdout; --post and --svg write the G-code program and the hole map.\n"
+      "sheet go to stdout; --post, --svg and --sheet write the G-code program, the hole map\n"
+      "and the setup sheet as an HTML page.\n"
       "Exit status 0 when the run completed with every toolpath valid, 1 when the add-in refused\n"
       "or reported an error, some operation has no valid toolpath or the waiting was cancelled,\n"
       "2 for bad usage, an unknown name or an unreadable part.");
@@ -152,6 +157,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "write the hole map (top view in the setup's WCS, holes numbered in machining "
                    "order) to FILE")
       ->type_name("FILE.svg");
+  make->add_option("--sheet", options->sheet_file,
+                   "write the setup sheet as one self-contained HTML page to print (part seen "
+                   "from above, holes, tools, operations and times) to FILE")
+      ->type_name("FILE.html");
   make->callback([options, &context] {
     HoleMakerRequest request = request_from(*options, context);
     if (!options->machine.empty()) {

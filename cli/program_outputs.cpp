@@ -11,10 +11,9 @@
 #include "output_file.h"
 #include "part_outline.h"
 #include "printable_text.h"
+#include "sheet_page.h"
 
 namespace vantor::cli {
-
-namespace {
 
 std::filesystem::path program_file(std::filesystem::path file,
                                    const host::post::MachineDefinition& machine) {
@@ -24,7 +23,9 @@ std::filesystem::path program_file(std::filesystem::path file,
   return file;
 }
 
-}  // namespace
+host::post::MachineModel machine_model(const host::post::MachineDefinition& machine) {
+  return {.rapidRate = machine.rapidRate, .toolChangeSeconds = machine.toolChangeSeconds};
+}
 
 bool write_program_outputs(HostSession& session, const std::string& program_name,
                            const ProgramOutputs& outputs, std::ostream& out) {
@@ -34,7 +35,7 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
   }
   const auto toolpaths = session.driver().toolpaths();
   bool written = true;
-  if (outputs.post_file || outputs.svg_file) {
+  if (outputs.post_file || outputs.svg_file || outputs.sheet_file) {
     out << '\n';
   }
   if (outputs.post_file) {
@@ -53,18 +54,23 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
       written = false;
     }
   }
+  host::post::PartOutline outline;
+  if (outputs.svg_file || outputs.sheet_file) {
+    outline = part_outline_in_wcs(*setup);
+  }
   if (outputs.svg_file) {
-    const auto map = host::post::holeMapOfProgram(setup->name() + " - " + program_name,
-                                                  part_outline_in_wcs(*setup), toolpaths);
+    const auto map =
+        host::post::holeMapOfProgram(setup->name() + " - " + program_name, outline, toolpaths);
     written &= write_output_file(*outputs.svg_file, host::post::holeMapSvg(map), "Hole map", out);
   }
+  const auto limited = host::post::withinMachineLimits(toolpaths, outputs.machine).operations;
+  if (outputs.sheet_file) {
+    written &= write_output_file(*outputs.sheet_file,
+                                 setup_sheet_page(session, *setup, outputs, outline, limited),
+                                 "Setup sheet", out);
+  }
   if (!toolpaths.empty()) {
-    const host::post::MachineModel model{.rapidRate = outputs.machine.rapidRate,
-                                         .toolChangeSeconds = outputs.machine.toolChangeSeconds};
-    out << '\n'
-        << host::post::setupSheet(
-               setup->name(),
-               host::post::withinMachineLimits(toolpaths, outputs.machine).operations, model);
+    out << '\n' << host::post::setupSheet(setup->name(), limited, machine_model(outputs.machine));
   }
   return written;
 }

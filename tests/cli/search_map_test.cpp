@@ -45,8 +45,14 @@ struct DrawnHole {
 
 struct DrawnMap {
   std::string title;
-  std::vector<double> outlineX;  // the outline's corners, pixels
+  std::vector<double> outlineX;  // the points of the visible edges, pixels
   std::vector<double> outlineY;
+  std::vector<double> hiddenX;  // the points of the hidden edges, pixels
+  std::vector<double> hiddenY;
+  std::string width;  // the overall dimensions as written
+  std::string height;
+  double zeroX = -1.0;  // the work zero, pixels
+  double zeroY = -1.0;
   std::vector<DrawnHole> holes;
   std::vector<int> numbers;  // the labels drawn beside the holes
   // Legend label -> (colour, count).
@@ -69,11 +75,27 @@ DrawnMap read_map(const std::string& svg) {
   if (std::regex_search(svg, match, std::regex("font-size=\"16\">([^<]*)</text>"))) {
     map.title = match[1];
   }
-  const std::string outline = section(svg, "<g id=\"outline\"", "</g>");
   const std::regex point("[ML]([-0-9.]+) ([-0-9.]+)");
+  const std::string outline = section(svg, "<g id=\"outline\"", "</g>");
   for (std::sregex_iterator it(outline.begin(), outline.end(), point), end; it != end; ++it) {
     map.outlineX.push_back(std::stod((*it)[1]));
     map.outlineY.push_back(std::stod((*it)[2]));
+  }
+  const std::string hidden = section(svg, "<g id=\"hidden\"", "</g>");
+  for (std::sregex_iterator it(hidden.begin(), hidden.end(), point), end; it != end; ++it) {
+    map.hiddenX.push_back(std::stod((*it)[1]));
+    map.hiddenY.push_back(std::stod((*it)[2]));
+  }
+  if (std::regex_search(svg, match, std::regex("<text id=\"width\"[^>]*>([^<]*)</text>"))) {
+    map.width = match[1];
+  }
+  if (std::regex_search(svg, match, std::regex("<text id=\"height\"[^>]*>([^<]*)</text>"))) {
+    map.height = match[1];
+  }
+  const std::string zero = section(svg, "<g id=\"work-zero\"", "</g>");
+  if (std::regex_search(zero, match, std::regex("<circle cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\""))) {
+    map.zeroX = std::stod(match[1]);
+    map.zeroY = std::stod(match[2]);
   }
   const std::string holes = section(svg, "<g id=\"holes\"", "</g>");
   const std::regex circle(
@@ -117,7 +139,7 @@ struct Outline {
 // corners give), with its radius and its category's colour, and nothing else drawn.
 void expect_holes_drawn(const DrawnMap& map, const Outline& outline,
                         const std::vector<PlacedHole>& expected) {
-  ASSERT_EQ(map.outlineX.size(), 4u);
+  ASSERT_FALSE(map.outlineX.empty());
   const auto [left, right] = std::minmax_element(map.outlineX.begin(), map.outlineX.end());
   const auto [top, bottom] = std::minmax_element(map.outlineY.begin(), map.outlineY.end());
   const double scale = (*right - *left) / (outline.maxX - outline.minX);
@@ -141,6 +163,9 @@ void expect_holes_drawn(const DrawnMap& map, const Outline& outline,
     ASSERT_EQ(map.legend.count(hole.category), 1u);
     EXPECT_EQ(circle.fill, map.legend.at(hole.category).first);
   }
+  // The work zero where the WCS has its origin.
+  EXPECT_NEAR(map.zeroX, *left - outline.minX * scale, 0.05);
+  EXPECT_NEAR(map.zeroY, *top + outline.maxY * scale, 0.05);
   for (const auto& [label, count] : counts) {
     EXPECT_EQ(map.legend.at(label).second, count) << label;
   }
@@ -261,6 +286,47 @@ TEST_F(SearchMapTest, DrawsInTheSetupsWorkCoordinateSystem) {
   EXPECT_THAT(read_file(file), HasSubstr("Counterbore: ø11.000 / ø6.600 mm at X -5.000 Y -30.000"));
 }
 
+// Points of the drawn edges (pixels) that lie on the circle of radius `r` mm about (x, y) mm,
+// with `left`/`top` the pixels of the part's (minX, maxY) corner.
+int points_on_circle(const std::vector<double>& xs, const std::vector<double>& ys, double left,
+                     double top, double scale, const Outline& part, double x, double y, double r) {
+  int on = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const double mmX = part.minX + (xs[i] - left) / scale;
+    const double mmY = part.maxY - (ys[i] - top) / scale;
+    on += std::abs(std::hypot(mmX - x, mmY - y) - r) < 0.05 ? 1 : 0;
+  }
+  return on;
+}
+
+// The part as seen from above, not its bounding box: the boss's rim in front, the hole drilled
+// from below hidden behind the plate (dashed), and the plate's overall size.
+TEST_F(SearchMapTest, DrawsThePartAsSeenFromAboveWithItsHiddenEdges) {
+  const auto part = plate_part();
+  const auto file = scratch_ / "map.svg";
+  const ProgramRun run = vantor({"search", part.string(), "--svg", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const DrawnMap map = read_map(read_file(file));
+  EXPECT_EQ(map.width, "100.00 mm");
+  EXPECT_EQ(map.height, "60.00 mm");
+  const Outline plate{0.0, 0.0, 100.0, 60.0};
+  const double left = *std::min_element(map.outlineX.begin(), map.outlineX.end());
+  const double right = *std::max_element(map.outlineX.begin(), map.outlineX.end());
+  const double top = *std::min_element(map.outlineY.begin(), map.outlineY.end());
+  const double scale = (right - left) / 100.0;
+  auto visible = [&](double x, double y, double r) {
+    return points_on_circle(map.outlineX, map.outlineY, left, top, scale, plate, x, y, r);
+  };
+  auto hidden = [&](double x, double y, double r) {
+    return points_on_circle(map.hiddenX, map.hiddenY, left, top, scale, plate, x, y, r);
+  };
+  EXPECT_GT(visible(30.0, 45.0, 5.0), 8) << "the boss";
+  EXPECT_GT(visible(15.0, 15.0, 3.3), 8) << "a through hole's rim";
+  EXPECT_GT(hidden(62.0, 45.0, 4.0), 8) << "the hole from below";
+  EXPECT_EQ(visible(62.0, 45.0, 4.0), 0) << "the hole from below";
+}
+
 TEST_F(SearchMapTest, TheDemoPartsMapShowsTheNineHolesOfItsReport) {
   const auto file = scratch_ / "demo.svg";
   const ProgramRun run = vantor({"search", kDemoPart.string(), "--svg", file.string()});
@@ -287,7 +353,8 @@ TEST_F(SearchMapTest, APartWithoutHolesGetsItsOutlineAndAnEmptyLegend) {
             "Hole map written to " +
                 file.string() + "\n");
   const DrawnMap map = read_map(read_file(file));
-  EXPECT_EQ(map.outlineX.size(), 4u);
+  EXPECT_EQ(map.width, "50.00 mm");
+  EXPECT_EQ(map.height, "30.00 mm");
   EXPECT_THAT(map.holes, IsEmpty());
   EXPECT_THAT(map.legend, IsEmpty());
 }

@@ -20,7 +20,8 @@ std::size_t count(const std::string& text, const std::regex& pattern) {
 
 TEST(HoleMap, EveryHoleOnceColouredByItsDecisiveOperationAndNumberedInMachiningOrder) {
   const auto results = generateAll(sampleOperations());
-  const auto map = holeMapOfProgram("Setup1", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, results);
+  const auto map =
+      holeMapOfProgram("Setup1", {{{{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}}, {}}, results);
   ASSERT_EQ(map.holes.size(), 6u);
   for (std::size_t i = 0; i < map.holes.size(); ++i) {
     EXPECT_EQ(map.holes[i].number, static_cast<int>(i) + 1);
@@ -40,7 +41,8 @@ TEST(HoleMap, EveryHoleOnceColouredByItsDecisiveOperationAndNumberedInMachiningO
   const std::string svg = holeMapSvg(map);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
   EXPECT_THAT(svg, HasSubstr("</svg>"));
-  EXPECT_EQ(count(svg, std::regex("<circle")), 6u + 4u);  // holes + legend swatches
+  // Holes, legend swatches and the work zero's mark.
+  EXPECT_EQ(count(svg, std::regex("<circle")), 6u + 4u + 1u);
   EXPECT_THAT(svg, HasSubstr(">Drill (2)</text>"));
   EXPECT_THAT(svg, HasSubstr(">Tap (2)</text>"));
   EXPECT_THAT(svg, HasSubstr(">Bore (1)</text>"));
@@ -54,7 +56,7 @@ TEST(HoleMap, EveryHoleOnceColouredByItsDecisiveOperationAndNumberedInMachiningO
 // picture instead of running off its edge.
 TEST(HoleMap, NotesAreTitlesAndLongLegendLinesFit) {
   host::post::HoleMap map;
-  map.outline = {{{0, 0}, {100, 0}, {100, 50}, {0, 50}}};
+  map.outline.visible = {{{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}};
   map.categories = {{"Short", "#1f77b4"}, {std::string(60, 'x'), "#d62728"}};
   map.holes = {{{10, 10}, 3.0, 0, 1, "1: A<B"}, {{30, 10}, 3.0, 0, 2, {}}};
   const std::string narrow = holeMapSvg(map);
@@ -69,7 +71,7 @@ TEST(HoleMap, NotesAreTitlesAndLongLegendLinesFit) {
   ASSERT_TRUE(std::regex_search(wide, legendX, std::regex("<text x=\"([0-9.]+)\"[^>]*>Legend<")));
   // 60 characters and " (1)" at 13 px need well over 300 px.
   EXPECT_GT(std::stod(width[1]) - std::stod(legendX[1]), 64 * 6.5);
-  EXPECT_THAT(narrow, HasSubstr("width=\"1048.00\""));
+  EXPECT_THAT(narrow, HasSubstr("width=\"1162.00\""));
 }
 
 TEST(HoleMap, TextIsEscaped) {

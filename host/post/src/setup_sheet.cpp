@@ -60,13 +60,7 @@ std::string setupSheet(const std::string& title, const std::vector<GenerationRes
   out << "Setup Sheet: " << title << "\n\n";
 
   out << "Tools\n";
-  std::vector<long long> listed;
-  for (std::size_t i = 0; i < operations.size(); ++i) {
-    if (!operations[i].ok() ||
-        std::find(listed.begin(), listed.end(), numbers[i]) != listed.end()) {
-      continue;
-    }
-    listed.push_back(numbers[i]);
+  for (const std::size_t i : firstOperationPerTool(operations, numbers)) {
     const auto& tool = operations[i].toolpath->tool;
     out << "  " << padded("T" + std::to_string(numbers[i]), 5) << padded(tool.type, 16)
         << padded("\u00f8" + fixedNumber(tool.diameter, 3) + " mm", 13) << tool.name << "\n";

@@ -49,6 +49,9 @@ toolpath::ToolData toolOf(const ToolData& tool) {
   data.pointAngle = tool.pointAngleDeg.value_or(0.0);
   data.flutes = static_cast<int>(tool.flutes.value_or(0));
   data.threadPitch = tool.threadPitchMm.value_or(0.0);
+  data.fluteLength = tool.fluteLengthMm.value_or(0.0);
+  data.overallLength = tool.overallLengthMm.value_or(0.0);
+  data.bodyLength = tool.bodyLengthMm.value_or(0.0);
   return data;
 }
 

@@ -168,6 +168,7 @@ ToolData readToolData(const core::Ptr<Tool>& tool) {
   data.threadPitchMm = millimetres(numberOf(parameters, "tool_threadPitch"));
   data.fluteLengthMm = millimetres(numberOf(parameters, "tool_fluteLength"));
   data.overallLengthMm = millimetres(numberOf(parameters, "tool_overallLength"));
+  data.bodyLengthMm = millimetres(numberOf(parameters, "tool_bodyLength"));
   data.cornerRadiusMm = millimetres(numberOf(parameters, "tool_cornerRadius"));
   data.threadPitchMinMm = millimetres(numberOf(parameters, "tool_threadPitchMin"));
   data.threadPitchMaxMm = millimetres(numberOf(parameters, "tool_threadPitchMax"));

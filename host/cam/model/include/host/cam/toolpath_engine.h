@@ -33,6 +33,7 @@ struct ToolData {
   std::optional<double> pointAngleDeg;  // "tool_pointAngle" (drills, spot drills)
   std::optional<double> fluteLengthMm;  // "tool_fluteLength"
   std::optional<double> overallLengthMm;  // "tool_overallLength"
+  std::optional<double> bodyLengthMm;     // "tool_bodyLength", the length below the holder
   std::optional<double> cornerRadiusMm;   // "tool_cornerRadius"
   // A thread mill made for a range of pitches: "tool_threadPitchMin" .. "tool_threadPitchMax".
   std::optional<double> threadPitchMinMm;

@@ -21,6 +21,11 @@ struct ToolData {
   double pointAngle = 0.0;
   int flutes = 0;
   double threadPitch = 0.0;
+  // What the setup sheet tells the machinist who loads the tool; 0 when the library does not
+  // give it. The body length is the length below the holder: the stick-out.
+  double fluteLength = 0.0;
+  double overallLength = 0.0;
+  double bodyLength = 0.0;
 };
 
 // One bound of the machined height range: how it is measured and the offset from there.
