@@ -257,7 +257,7 @@ TEST_F(HoleMakerRunTest, APlainCounterboreIsBothDrilledAndBoreMilled) {
 
 TEST_F(HoleMakerRunTest, AFinishingEndMillWiderThanTheCounterboreIsLeftOutWithAWarning) {
   run(host::occt::PartBuilder().plate(40.0, 30.0, 15.0).counterbore(20.0, 15.0, 9.0, 5.0, 6.6),
-      [](host::sim::Driver& driver) { tickBore(driver, "8", "10"); });
+      [](host::sim::Driver& driver) { tickBore(driver, "6", "10"); });
   EXPECT_THAT(operationPaths(), ElementsAre("Bore Milling/", "Bore Milling/Roughing (Bore)"));
   EXPECT_THAT(messages(),
               ElementsAre("default|Warning: Finishing End Mill ø10.00 mm does not fit the "
