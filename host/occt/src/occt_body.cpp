@@ -5,6 +5,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "body_ray_targets.h"
 #include "brep_objects.h"
 #include "host/api/core/host_call.h"
 #include "occt_guard.h"
@@ -23,14 +24,6 @@ std::string makeTokenPrefix(const std::string& name) {
 }
 
 }  // namespace
-
-struct OcctBody::Topology {
-  ShapeTopology shape;
-  // The host's numbering when some walls are split in patches; else the shape's own.
-  std::optional<JoinedWalls> joined;
-  fusion::BRepFaces faces;
-  fusion::BRepEdges edges;
-};
 
 struct OcctBody::Adjacency {
   std::vector<fusion::BRepEdges> edgesOfFace;

@@ -169,6 +169,7 @@ class Joiner {
         patchesOfHostFace.emplace_back();
       }
       patchesOfHostFace[static_cast<std::size_t>(host)].push_back(static_cast<int>(face));
+      joined.hostFaceOf.push_back(host);
     }
 
     // Rims: arcs of one circle round a wall that together go once round become one edge.

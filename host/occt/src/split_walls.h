@@ -21,6 +21,8 @@ struct JoinedWalls {
   // edge, the index of its first piece.
   std::vector<int> faces;
   std::vector<int> edges;
+  // Per face of the shape, the host face it is or belongs to.
+  std::vector<int> hostFaceOf;
   // Per host edge: the whole circle of a rim joined from arcs, else null.
   std::vector<core::Ptr<core::Curve3D>> joinedCurves;
   // Each host face's host edges, in the order its patches list their pieces.
