@@ -16,16 +16,18 @@ namespace vantor::cli {
 
 // The setup's name, then each folder and operation indented by depth: an operation with its
 // tool (number, type, diameter), how many faces it machines and its key settings (cycle,
-// heights, spindle speed, feeds) as the add-in wrote them. A tool the program calls by another
-// number than the library's (`numbering`) shows both: "T7 (library T5)". Names are printed with
-// control characters escaped and cut to a sensible length.
+// heights, spindle speed, feeds) as the add-in wrote them; an operation the host could not make
+// a toolpath for is marked "NO TOOLPATH: <the host's reason>". A tool the program calls by
+// another number than the library's (`numbering`) shows both: "T7 (library T5)". Names are
+// printed with control characters escaped and cut to a sensible length.
 void print_operation_tree(std::ostream& out, const std::string& setup_name,
                           const std::vector<host::sim::OperationNode>& tree,
                           const host::post::ToolNumbering* numbering = nullptr);
 
 // {"setup": NAME, "operations": [ITEM, ...]}; an ITEM is {"name", "strategy", "tool": null or
 // {"number", "type", "name", "diameter_mm"}, "parameters": {name: expression, ...} (every
-// parameter written), "faces": count, "operations": [ITEM, ...] (folders only)}. A renumbered
+// parameter written), "faces": count, "toolpath_error": the host's reason (only for an
+// operation without a valid toolpath), "operations": [ITEM, ...] (folders only)}. A renumbered
 // tool also has "posted_number".
 nlohmann::ordered_json operation_tree_json(const std::string& setup_name,
                                            const std::vector<host::sim::OperationNode>& tree,
