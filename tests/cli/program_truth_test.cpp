@@ -69,7 +69,7 @@ TEST_F(ProgramTruthTest, ToolNumbersTheControlWouldMisreadAreRefused) {
       {{spot().withNumber(0), drill68().withNumber(2)}, "has no tool number"},
       {{spot(), drill68().withNumber(2)}, "has no tool number"},
       {{spot().withNumber(1), drill68().withNumber(2147483647)},
-       "tool number 2147483647 is outside what the control accepts (1-99)"},
+       "tool number 2147483647 is outside the fanuc machine's tool numbers 1-99"},
       {{spot().withNumber(1).withOffsets(100, 1), drill68().withNumber(2)},
        "length offset H100 is outside"},
   };

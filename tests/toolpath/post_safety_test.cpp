@@ -73,8 +73,8 @@ TEST(ToolNumbers, NumbersAControlWouldMisreadAreProblems) {
        "\"drill 5.000000\" share tool number 5"},
       {{0},
        {0},
-       "drill \u00f84.000 mm \"drill 4.000000\" has no tool number (the control "
-       "accepts 1-99)"},
+       "drill \u00f84.000 mm \"drill 4.000000\" has no tool number (needed: what the "
+       "control accepts (1-99))"},
       {{100}, {0}, "tool number 100 is outside what the control accepts (1-99)"},
       {{2147483647}, {0}, "tool number 2147483647 is outside"},
       {{7}, {120}, "length offset H120 is outside what the control accepts (1-99)"},
@@ -124,7 +124,7 @@ TEST(ToolNumbers, RenumberingGivesFreeNumbersAndNamesThemInTheHeader) {
 }
 
 TEST(ToolNumbers, ARangeWithoutFreeNumbersStaysAProblem) {
-  const auto numbering = numberTools(drillsNumbered({1, 1, 1}), {1, 2}, true);
+  const auto numbering = numberTools(drillsNumbered({1, 1, 1}), {1, 2, ""}, true);
   EXPECT_THAT(
       numbering.problems,
       ElementsAre(HasSubstr("no free tool number is left in 1-2 for T1 drill \u00f86.000")));

@@ -371,7 +371,7 @@ void nameRenumberedTools(ProgramWriter& out, const ToolNumbering& numbering) {
 }  // namespace
 
 ToolNumberRange toolNumberRange(const MachineDefinition& machine) {
-  return {machine.minToolNumber, machine.maxToolNumber};
+  return {machine.minToolNumber, machine.maxToolNumber, machine.name};
 }
 
 std::string postProgram(const std::vector<GenerationResult>& unlimited,

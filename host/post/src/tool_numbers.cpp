@@ -17,6 +17,13 @@ std::string rangeText(const ToolNumberRange& range) {
   return std::to_string(range.lowest) + "-" + std::to_string(range.highest);
 }
 
+// "what the control accepts (1-99)", or "the haas machine's tool numbers 1-24" for a machine.
+std::string acceptedText(const ToolNumberRange& range) {
+  return range.machine.empty()
+             ? "what the control accepts (" + rangeText(range) + ")"
+             : "the " + range.machine + " machine's tool numbers " + rangeText(range);
+}
+
 // The distinct tools in order of first use and the tool of each operation, library numbers as
 // they are.
 ToolNumbering libraryNumbers(const std::vector<GenerationResult>& operations) {
@@ -51,15 +58,15 @@ std::string problemOf(const std::vector<ToolCall>& tools, std::size_t t,
   const ToolCall& call = tools[t];
   const std::string entry = libraryEntryText(call.tool);
   if (call.number == 0) {
-    return entry + " has no tool number (the control accepts " + rangeText(range) + ")";
+    return entry + " has no tool number (needed: " + acceptedText(range) + ")";
   }
   if (!range.holds(call.number)) {
-    return entry + ": tool number " + std::to_string(call.number) +
-           " is outside what the control accepts (" + rangeText(range) + ")";
+    return entry + ": tool number " + std::to_string(call.number) + " is outside " +
+           acceptedText(range);
   }
   if (!range.holds(call.lengthOffset)) {
-    return entry + ": length offset H" + std::to_string(call.lengthOffset) +
-           " is outside what the control accepts (" + rangeText(range) + ")";
+    return entry + ": length offset H" + std::to_string(call.lengthOffset) + " is outside " +
+           acceptedText(range);
   }
   for (std::size_t earlier = 0; earlier < t; ++earlier) {
     if (tools[earlier].number == call.number) {

@@ -16,6 +16,8 @@ namespace host::post {
 struct ToolNumberRange {
   long long lowest = 1;
   long long highest = 99;
+  // The machine whose range it is, for messages; empty for a control in general.
+  std::string machine;
   bool holds(long long number) const { return number >= lowest && number <= highest; }
 };
 
