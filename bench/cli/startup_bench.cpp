@@ -5,9 +5,6 @@
 //   TrueCommand          /bin/true: what starting any process costs on this machine
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,8 +15,7 @@
 #include <vector>
 
 #include "host/occt/part_builder.h"
-
-extern char** environ;
+#include "run_quietly.h"
 
 namespace {
 
@@ -29,24 +25,6 @@ std::filesystem::path& dataFolder() {
   return folder;
 }
 
-// Runs the program with its output sent to /dev/null; false when it could not run or failed.
-bool runQuietly(std::vector<std::string> arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
 
 std::filesystem::path plateFile(int holes) {
   static std::map<int, std::filesystem::path> written;
@@ -66,7 +44,7 @@ std::filesystem::path plateFile(int holes) {
 
 void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments) {
   for (auto _ : state) {
-    if (!runQuietly(arguments)) {
+    if (!cli_bench::runQuietly(arguments)) {
       state.SkipWithError(("could not run " + arguments.front()).c_str());
       break;
     }

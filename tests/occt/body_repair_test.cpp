@@ -93,6 +93,26 @@ TEST_F(BodyRepairFault, ARepairThatDoesNotEndIsLeftAsReadOnTheNextAttempt) {
   EXPECT_EQ(model.skipped.size(), 1u);
 }
 
+// Within the time limit, a repair that runs past its body's budget costs only that body, in the
+// same translation: no second attempt, and the note says why.
+TEST_F(BodyRepairFault, ARepairPastItsBudgetKeepsTheBodyAsReadInTheSameTranslation) {
+  const std::vector<std::size_t> repaired = faceCounts(host::occt::importStep(file_));
+  host::occt::setBodyRepairProbe([](std::size_t body) {
+    if (body == 2) {
+      std::this_thread::sleep_for(1h);
+    }
+  });
+  const ImportedModel model = host::occt::importStep(file_, 10min);
+  EXPECT_EQ(faceCounts(model), repaired);
+  ASSERT_EQ(model.skipped.size(), 1u);
+  const std::string third =
+      host::fusion::Occurrence::cast(model.models.at(2))->bRepBodies().item(0)->name();
+  EXPECT_EQ(model.skipped[0],
+            third +
+                ": kept as read, not healed and its faces not merged (its repair ran past its " +
+                "time budget of 2.0 s)");
+}
+
 TEST_F(BodyRepairFault, WhenEveryAttemptCrashesTheFirstFailureIsReported) {
   host::occt::setBodyRepairProbe([](std::size_t) { std::abort(); });
   try {

@@ -10,9 +10,12 @@
 #include <map>
 #include <set>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <XSAlgo.hxx>
 #include <XSAlgo_AlgoContainer.hxx>
 
@@ -120,9 +123,12 @@ TEST(StepImport, HoleStoredAsTwoHalfCylindersBecomesOneFaceWithFullCircles) {
   cut.SetTools(tools);
   cut.Build();
   ASSERT_TRUE(cut.IsDone());
-  const Ptr<BRepBody> split = host::occt::makeBody(cut.Shape(), "Split");
-  ASSERT_EQ(facesOfType(split, SurfaceTypes::CylinderSurfaceType).size(), 2u)
-      << "the fixture should hold a split hole";
+  int cylinderFaces = 0;
+  for (TopExp_Explorer face(cut.Shape(), TopAbs_FACE); face.More(); face.Next()) {
+    cylinderFaces +=
+        BRepAdaptor_Surface(TopoDS::Face(face.Current())).GetType() == GeomAbs_Cylinder ? 1 : 0;
+  }
+  ASSERT_EQ(cylinderFaces, 2) << "the fixture should hold a split hole";
 
   TempFolder folder;
   host::occt::writeStepInMillimetres(cut.Shape(), folder.file("split.stp"));

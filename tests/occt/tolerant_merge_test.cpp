@@ -2,6 +2,7 @@
 // host's console, and the body stays.
 #include <gtest/gtest.h>
 
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom_Line.hxx>
@@ -32,13 +33,17 @@ int facesOf(const TopoDS_Shape& shape) {
   return faces;
 }
 
-// A box's faces and one more face bounded by an edge without vertices, which OpenCASCADE's
-// merge of edges cannot handle (it throws), as it cannot handle some real files' solids.
+// The faces of two boxes fused side by side (coplanar faces for the merge to join) and one more
+// face bounded by an edge without vertices, which OpenCASCADE's merge of edges cannot handle (it
+// throws), as it cannot handle some real files' solids.
 TopoDS_Shape shapeTheMergeStumblesOn() {
   BRep_Builder builder;
   TopoDS_Compound shape;
   builder.MakeCompound(shape);
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+  const TopoDS_Shape box =
+      BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                       BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 10, 10, 10).Shape())
+          .Shape();
   for (TopExp_Explorer face(box, TopAbs_FACE); face.More(); face.Next()) {
     builder.Add(shape, face.Current());
   }

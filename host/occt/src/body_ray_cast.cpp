@@ -207,7 +207,7 @@ fusion::BRepFaces OcctBody::findBRepUsingRay(const core::Point3D& originPoint,
     faces.reserve(hits.size());
     hitPoints.reserve(hits.size());
     for (const RayHit& hit : hits) {
-      faces.push_back(topology.faces.item(static_cast<std::size_t>(hit.faceIndex)));
+      faces.push_back(topology.faces.item(topology.hostFaceOf(hit.faceIndex)));
       hitPoints.emplace_back(hit.point.X(), hit.point.Y(), hit.point.Z());
     }
     return fusion::BRepFaces(std::move(faces));

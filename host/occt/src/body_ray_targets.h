@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <Bnd_Box.hxx>
@@ -13,13 +14,22 @@
 
 #include "brep_objects.h"
 #include "shape_topology.h"
+#include "split_walls.h"
 
 namespace host::occt {
 
 struct OcctBody::Topology {
   ShapeTopology shape;
+  // The host's numbering when some walls are split in patches; else the shape's own.
+  std::optional<JoinedWalls> joined;
   fusion::BRepFaces faces;
   fusion::BRepEdges edges;
+
+  // The host face that the shape's face `shapeFace` (0-based) is, or is a patch of.
+  std::size_t hostFaceOf(int shapeFace) const {
+    return static_cast<std::size_t>(joined ? joined->hostFaceOf[static_cast<std::size_t>(shapeFace)]
+                                           : shapeFace);
+  }
 };
 
 // Face boxes sorted into the cells of a grid over the body's box, about as many cells as faces.

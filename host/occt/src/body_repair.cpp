@@ -1,12 +1,19 @@
 #include "body_repair.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 
+#include <BRepBuilderAPI_Copy.hxx>
+
+#include "body_check.h"
 #include "host/occt/body_repair_probe.h"
 #include "import_notes.h"
 #include "isolated_translation.h"
+#include "repair_budget.h"
 #include "tolerant_merge.h"
 
 namespace host::occt {
@@ -16,6 +23,22 @@ namespace {
 std::function<void(std::size_t)>& probe() {
   static std::function<void(std::size_t)> function;
   return function;
+}
+
+// A sound solid as it is; any other healed. Healing changes the shape it is given in place, so
+// it gets a copy: the solid as read stays as it was, for a body kept as read when its repair
+// runs past its budget while the repair goes on.
+TopoDS_Shape healedIfBroken(const TopoDS_Shape& solid, const HealingTolerances& tolerances) {
+  if (isSoundSolid(solid, tolerances.precision)) {
+    return solid;
+  }
+  return healShape(BRepBuilderAPI_Copy(solid).Shape(), tolerances);
+}
+
+std::string secondsText(std::chrono::milliseconds time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(time.count()) / 1000.0);
+  return text;
 }
 
 }  // namespace
@@ -34,12 +57,27 @@ TopoDS_Shape repairedBody(std::size_t bodyIndex, const TopoDS_Shape& solid,
     return solid;
   }
   noteItemStarted(bodyIndex);
-  if (probe()) {
-    probe()(bodyIndex);
+  const auto repair = [bodyIndex, solid, bodyName, tolerances] {
+    if (probe()) {
+      probe()(bodyIndex);
+    }
+    return mergeSameDomainTolerant(healedIfBroken(solid, tolerances), bodyName);
+  };
+  // Only a translation child may leave a repair running: it ends as soon as its answer is out.
+  if (!inTranslationChild()) {
+    TopoDS_Shape repaired = repair();
+    noteItemFinished(bodyIndex);
+    return repaired;
   }
-  TopoDS_Shape repaired = mergeSameDomainTolerant(healShape(solid, tolerances), bodyName);
+  const std::chrono::milliseconds budget = repairBudget(faceCountOf(solid));
+  std::optional<TopoDS_Shape> repaired = repairWithin(budget, repair);
   noteItemFinished(bodyIndex);
-  return repaired;
+  if (!repaired) {
+    noteSkipped(bodyName + ": kept as read, not healed and its faces not merged (its repair ran " +
+                "past its time budget of " + secondsText(budget) + ")");
+    return solid;
+  }
+  return *repaired;
 }
 
 std::string bodiesAsText(const BodiesLeftAsRead& bodies) {

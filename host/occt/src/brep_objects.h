@@ -49,8 +49,11 @@ class OcctFace final : public fusion::BRepFace {
 // An edge of an OcctBody; like a face it refers to its body weakly.
 class OcctEdge final : public fusion::BRepEdge {
  public:
+  // `geometry`, when given, is what the host shows in place of the edge's own curve (a rim
+  // joined from arcs is a whole circle; see split_walls.h).
   OcctEdge(const TopoDS_Edge& edge, int index, std::string token,
-           std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena);
+           std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena,
+           core::Ptr<core::Curve3D> geometry = nullptr);
   ~OcctEdge() override;
 
   core::Ptr<core::Curve3D> geometry() const override;

@@ -18,13 +18,28 @@ std::vector<std::string>*& currentNotes() {
   return notes;
 }
 
+std::vector<std::string>*& threadNotes() {
+  thread_local std::vector<std::string>* notes = nullptr;
+  return notes;
+}
+
 }  // namespace
 
 void noteSkipped(std::string line) {
+  if (std::vector<std::string>* notes = threadNotes()) {
+    notes->push_back(std::move(line));
+    return;
+  }
   const std::lock_guard lock(notesMutex());
   if (std::vector<std::string>* notes = currentNotes()) {
     notes->push_back(std::move(line));
   }
+}
+
+ThreadNotes::ThreadNotes() : previous_(std::exchange(threadNotes(), &lines_)) {}
+
+ThreadNotes::~ThreadNotes() {
+  threadNotes() = previous_;
 }
 
 ImportNotesScope::ImportNotesScope() {

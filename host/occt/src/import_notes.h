@@ -11,6 +11,22 @@ namespace host::occt {
 // at a time under stepTranslationMutex(), so one collector at a time is enough.
 void noteSkipped(std::string line);
 
+// While alive, lines noted on the thread that made it are kept here instead, for the caller to
+// pass on or drop (work whose result may be abandoned must not leave notes behind).
+class ThreadNotes {
+ public:
+  ThreadNotes();
+  ~ThreadNotes();
+  ThreadNotes(const ThreadNotes&) = delete;
+  ThreadNotes& operator=(const ThreadNotes&) = delete;
+
+  std::vector<std::string> take() { return std::move(lines_); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string>* previous_ = nullptr;
+};
+
 // Collects the lines noted while it lives.
 class ImportNotesScope {
  public:

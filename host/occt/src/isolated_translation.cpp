@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <OSD.hxx>
@@ -53,25 +55,55 @@ void noteItem(char kind, std::uint64_t item) {
   }
 }
 
-// The progress records at the front of a child's message; the answer after them is left in
-// `message`. Returns the items started and not finished.
-std::set<std::uint64_t> takeProgress(std::string& message) {
-  std::set<std::uint64_t> unfinished;
-  std::size_t at = 0;
-  while (message.size() - at >= RECORD_SIZE &&
-         (message[at] == ITEM_STARTED || message[at] == ITEM_FINISHED)) {
-    std::uint64_t item = 0;
-    std::memcpy(&item, message.data() + at + 1, sizeof item);
-    if (message[at] == ITEM_STARTED) {
-      unfinished.insert(item);
-    } else {
-      unfinished.erase(item);
+// What a child sends, taken apart as it arrives: its progress records, then the kind of its
+// answer, then the answer's bytes, which go straight into `answer` (a model's worth of bytes is
+// copied nowhere else on the way).
+class ChildMessage {
+ public:
+  void take(const char* data, std::size_t size) {
+    while (size > 0 && !kind_) {
+      if (recordFill_ == 0 && *data != ITEM_STARTED && *data != ITEM_FINISHED) {
+        kind_ = *data;
+        ++data;
+        --size;
+        break;
+      }
+      const std::size_t part = std::min(size, RECORD_SIZE - recordFill_);
+      std::memcpy(record_ + recordFill_, data, part);
+      recordFill_ += part;
+      data += part;
+      size -= part;
+      if (recordFill_ == RECORD_SIZE) {
+        noteRecord();
+        recordFill_ = 0;
+      }
     }
-    at += RECORD_SIZE;
+    answer_.append(data, size);
   }
-  message.erase(0, at);
-  return unfinished;
-}
+
+  // The kind of the answer (RESULT or ERROR), or 0 when none came.
+  char kind() const { return kind_.value_or(0); }
+  std::string& answer() { return answer_; }
+  // The items started and not finished.
+  std::set<std::uint64_t>& unfinished() { return unfinished_; }
+
+ private:
+  void noteRecord() {
+    std::uint64_t item = 0;
+    std::memcpy(&item, record_ + 1, sizeof item);
+    if (record_[0] == ITEM_STARTED) {
+      unfinished_.insert(item);
+    } else {
+      unfinished_.erase(item);
+    }
+  }
+
+  char record_[RECORD_SIZE] = {};
+  std::size_t recordFill_ = 0;
+  std::optional<char> kind_;
+  std::string answer_;
+  std::set<std::uint64_t> unfinished_;
+};
 
 class Pipe {
  public:
@@ -180,7 +212,8 @@ Child spawnHelper(Pipe& pipe, const std::string& helper,
 }
 
 // Reads the child's whole message, or gives up at `deadline`; false when time ran out.
-bool readUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::string& message) {
+bool readUntilClosed(int fd, std::chrono::steady_clock::time_point deadline,
+                     ChildMessage& message) {
   char buffer[1 << 16];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -208,7 +241,7 @@ bool readUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std
     if (got == 0) {
       return true;
     }
-    message.append(buffer, static_cast<std::size_t>(got));
+    message.take(buffer, static_cast<std::size_t>(got));
   }
 }
 
@@ -263,6 +296,10 @@ std::string translatorHelperPath() {
   return {};
 }
 
+bool inTranslationChild() {
+  return answerFd.load() >= 0;
+}
+
 void noteItemStarted(std::uint64_t item) {
   noteItem(ITEM_STARTED, item);
 }
@@ -280,17 +317,20 @@ void answerAndExit(int fd, const std::function<std::string()>& translate) {
   }
   OSD::SetSignal(/*theFloatingSignal=*/Standard_False);
   answerFd = fd;
-  std::string message(1, RESULT);
+  char kind = RESULT;
+  std::string answer;
   try {
-    message += translate();
+    answer = translate();
   } catch (const std::exception& error) {
-    message.assign(1, ERROR).append(error.what());
+    kind = ERROR;
+    answer = error.what();
   } catch (...) {
-    message.assign(1, ERROR).append("the translation failed for an unknown reason");
+    kind = ERROR;
+    answer = "the translation failed for an unknown reason";
   }
   // _exit: a forked child shares the parent's buffers and handlers (stdio, atexit, the
   // sanitizers' leak check), none of which is the child's to run.
-  ::_exit(writeAll(fd, message.data(), message.size()) ? 0 : 1);
+  ::_exit(writeAll(fd, &kind, 1) && writeAll(fd, answer.data(), answer.size()) ? 0 : 1);
 }
 
 std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job) {
@@ -301,7 +341,7 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const Tra
                                      : spawnHelper(pipe, helper, job.helperArguments);
   pipe.closeEnd(1);
 
-  std::string message;
+  ChildMessage message;
   bool finished = false;
   try {
     if (job.alongside) {
@@ -313,23 +353,22 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const Tra
     waitFor(child.pid);
     throw;
   }
-  std::set<std::uint64_t> unfinished = takeProgress(message);
   if (!finished) {
     ::kill(child.pid, SIGKILL);
     waitFor(child.pid);
-    throw TranslationFailed(describeLimit(timeLimit), std::move(unfinished));
+    throw TranslationFailed(describeLimit(timeLimit), std::move(message.unfinished()));
   }
   const int status = waitFor(child.pid);
-  if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
-    throw TranslationFailed(describeEnd(status), std::move(unfinished));
+  if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.kind() == 0) {
+    throw TranslationFailed(describeEnd(status), std::move(message.unfinished()));
   }
-  if (message.front() == ERROR) {
-    throw TranslationThrew(message.substr(1));
+  if (message.kind() == ERROR) {
+    throw TranslationThrew(message.answer());
   }
-  if (message.front() != RESULT) {
+  if (message.kind() != RESULT) {
     throw TranslationFailed("the translation handed back no result");
   }
-  return message.substr(1);
+  return std::move(message.answer());
 }
 
 }  // namespace host::occt

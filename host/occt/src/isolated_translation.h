@@ -70,6 +70,9 @@ std::string translatorHelperPath();
 void noteItemStarted(std::uint64_t item);
 void noteItemFinished(std::uint64_t item);
 
+// True in a translation child (forked or the helper program) while it translates.
+bool inTranslationChild();
+
 // The child's side: runs `translate`, writes its result (or the error text) for the parent to
 // `fd` and ends the process without running this process's exit handlers.
 [[noreturn]] void answerAndExit(int fd, const std::function<std::string()>& translate);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <sstream>
+#include <istream>
+#include <ostream>
+#include <streambuf>
 #include <unordered_map>
 #include <utility>
 
@@ -20,6 +22,69 @@ namespace {
 constexpr char MAGIC[] = "vantor-model-1";
 enum class Kind : std::uint8_t { Body = 1, Occurrence = 2 };
 
+// A stream buffer that appends what is written to a string, and one that reads a range of
+// memory in place: a body's shape goes between its B-Rep bytes and the model's bytes without an
+// intermediate copy.
+class AppendingBuffer : public std::streambuf {
+ public:
+  explicit AppendingBuffer(std::string& out) : out_(out), start_(out.size()) {}
+
+ protected:
+  // Only where writing has got to can be asked (tellp): the B-Rep writer keeps the positions of
+  // shapes it refers back to.
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                   std::ios_base::openmode which) override {
+    if (offset != 0 || direction != std::ios_base::cur || !(which & std::ios_base::out)) {
+      return pos_type(off_type(-1));
+    }
+    return pos_type(static_cast<off_type>(out_.size() - start_));
+  }
+
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    out_.append(data, static_cast<std::size_t>(size));
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      out_.push_back(traits_type::to_char_type(c));
+    }
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::string& out_;
+  std::size_t start_;
+};
+
+class MemoryBuffer : public std::streambuf {
+ public:
+  MemoryBuffer(const char* data, std::size_t size) {
+    // The get area is only read from; streambuf asks for non-const pointers.
+    char* begin = const_cast<char*>(data);
+    setg(begin, begin, begin + size);
+  }
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                   std::ios_base::openmode which) override {
+    if (!(which & std::ios_base::in)) {
+      return pos_type(off_type(-1));
+    }
+    char* const base = direction == std::ios_base::beg   ? eback()
+                       : direction == std::ios_base::cur ? gptr()
+                                                         : egptr();
+    char* const target = base + offset;
+    if (target < eback() || target > egptr()) {
+      return pos_type(off_type(-1));
+    }
+    setg(eback(), target, egptr());
+    return pos_type(target - eback());
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+};
+
 class Writer {
  public:
   void count(std::uint64_t value) { raw(&value, sizeof value); }
@@ -28,11 +93,16 @@ class Writer {
     count(value.size());
     bytes_.append(value);
   }
+  // Written as text is (its size, then its bytes), straight into the model's bytes.
   void shape(const TopoDS_Shape& shape) {
-    std::ostringstream stream(std::ios::binary);
+    const std::size_t sizeAt = bytes_.size();
+    count(0);
+    AppendingBuffer buffer(bytes_);
+    std::ostream stream(&buffer);
     BinTools::Write(shape, stream, /*theWithTriangles=*/false, /*theWithNormals=*/false,
                     BinTools_FormatVersion_CURRENT);
-    text(stream.str());
+    const std::uint64_t size = bytes_.size() - sizeAt - sizeof(std::uint64_t);
+    std::memcpy(bytes_.data() + sizeAt, &size, sizeof size);
   }
   std::string take() { return std::move(bytes_); }
 
@@ -72,7 +142,10 @@ class Reader {
     return value;
   }
   TopoDS_Shape shape() {
-    std::istringstream stream(text(), std::ios::binary);
+    const std::uint64_t size = countOf(1);
+    MemoryBuffer buffer(bytes_.data() + at_, size);
+    at_ += size;
+    std::istream stream(&buffer);
     TopoDS_Shape shape;
     try {
       BinTools::Read(shape, stream);

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <optional>
 #include <utility>
 
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -9,6 +10,7 @@
 #include "host/api/core/host_call.h"
 #include "occt_guard.h"
 #include "shape_topology.h"
+#include "split_walls.h"
 
 namespace host::occt {
 
@@ -59,25 +61,31 @@ const OcctBody::Topology& OcctBody::topology() const {
     auto topology = std::make_unique<Topology>();
     const std::weak_ptr<const OcctBody> self = weak_from_this();
     collectTopology(shape_, topology->shape);
+    topology->joined = joinSplitWalls(topology->shape, arena_);
     const TopTools_IndexedMapOfShape& faceMap = topology->shape.faces;
     const TopTools_IndexedMapOfShape& edgeMap = topology->shape.edges;
+    const std::optional<JoinedWalls>& joined = topology->joined;
+    const int faceCount = joined ? static_cast<int>(joined->faces.size()) : faceMap.Extent();
+    const int edgeCount = joined ? static_cast<int>(joined->edges.size()) : edgeMap.Extent();
 
     // Faces, then edges, each made one after another so that they lie together in the arena.
     std::vector<core::Ptr<fusion::BRepFace>> faces;
-    faces.reserve(static_cast<std::size_t>(faceMap.Extent()));
-    for (int i = 1; i <= faceMap.Extent(); ++i) {
-      const int index = i - 1;
-      faces.push_back(BodyArena::make<OcctFace>(arena_, TopoDS::Face(faceMap(i)), index,
-                                                tokenPrefix_ + "/f" + std::to_string(index), self,
-                                                arena_));
+    faces.reserve(static_cast<std::size_t>(faceCount));
+    for (int index = 0; index < faceCount; ++index) {
+      const int shapeIndex = joined ? joined->faces[static_cast<std::size_t>(index)] : index;
+      faces.push_back(BodyArena::make<OcctFace>(arena_, TopoDS::Face(faceMap(shapeIndex + 1)),
+                                                index, tokenPrefix_ + "/f" + std::to_string(index),
+                                                self, arena_));
     }
     std::vector<core::Ptr<fusion::BRepEdge>> edges;
-    edges.reserve(static_cast<std::size_t>(edgeMap.Extent()));
-    for (int i = 1; i <= edgeMap.Extent(); ++i) {
-      const int index = i - 1;
-      edges.push_back(BodyArena::make<OcctEdge>(arena_, TopoDS::Edge(edgeMap(i)), index,
-                                                tokenPrefix_ + "/e" + std::to_string(index), self,
-                                                arena_));
+    edges.reserve(static_cast<std::size_t>(edgeCount));
+    for (int index = 0; index < edgeCount; ++index) {
+      const auto at = static_cast<std::size_t>(index);
+      const int shapeIndex = joined ? joined->edges[at] : index;
+      edges.push_back(BodyArena::make<OcctEdge>(arena_, TopoDS::Edge(edgeMap(shapeIndex + 1)),
+                                                index, tokenPrefix_ + "/e" + std::to_string(index),
+                                                self, arena_,
+                                                joined ? joined->joinedCurves[at] : nullptr));
     }
 
     topology->faces = fusion::BRepFaces(std::move(faces));
@@ -93,9 +101,9 @@ const OcctBody::Adjacency& OcctBody::adjacency() const {
   }
   const Topology& topology = this->topology();
   return guardOcct("BRepEdge.faces", [this, &topology]() -> const Adjacency& {
-    const IndexLists& edgesOfFace = topology.shape.edgesOfFace;
-    const IndexLists facesOfEdge =
-        facesOfEdges(edgesOfFace, static_cast<std::size_t>(topology.shape.edges.Extent()));
+    const IndexLists& edgesOfFace =
+        topology.joined ? topology.joined->edgesOfFace : topology.shape.edgesOfFace;
+    const IndexLists facesOfEdge = facesOfEdges(edgesOfFace, topology.edges.count());
     auto adjacency = std::make_unique<Adjacency>();
     adjacency->edgesOfFace.reserve(edgesOfFace.count());
     for (std::size_t face = 0; face < edgesOfFace.count(); ++face) {

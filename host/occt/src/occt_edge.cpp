@@ -9,12 +9,14 @@
 namespace host::occt {
 
 OcctEdge::OcctEdge(const TopoDS_Edge& edge, int index, std::string token,
-                   std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena)
+                   std::weak_ptr<const OcctBody> body, std::shared_ptr<BodyArena> arena,
+                   core::Ptr<core::Curve3D> geometry)
     : edge_(edge),
       index_(index),
       token_(std::move(token)),
       body_(std::move(body)),
-      arena_(std::move(arena)) {}
+      arena_(std::move(arena)),
+      geometry_(std::move(geometry)) {}
 
 OcctEdge::~OcctEdge() = default;
 

@@ -8,6 +8,7 @@
 #ifndef OCC_CONVERT_SIGNALS
 #define OCC_CONVERT_SIGNALS
 #endif
+#include <BRepBuilderAPI_Copy.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_ErrorHandler.hxx>
@@ -15,6 +16,7 @@
 #include <TopExp_Explorer.hxx>
 
 #include "import_notes.h"
+#include "merge_candidates.h"
 
 namespace host::occt {
 
@@ -37,8 +39,9 @@ constexpr std::array<MergeTry, 5> TRIES{{
     {false, false, false, "faces merged, edges left as read"},
 }};
 
+// On a copy: the shape may be a solid as read, which must stay as it was (body_repair.h).
 TopoDS_Shape healedInFull(const TopoDS_Shape& shape) {
-  ShapeFix_Shape fix(shape);
+  ShapeFix_Shape fix(BRepBuilderAPI_Copy(shape).Shape());
   fix.Perform();
   return fix.Shape();
 }
@@ -69,9 +72,21 @@ std::optional<TopoDS_Shape> tryMerge(const TopoDS_Shape& shape, const MergeTry& 
   }
 }
 
+bool worthMerging(const TopoDS_Shape& shape) {
+  try {
+    OCC_CATCH_SIGNALS
+    return mayMergeSameDomain(shape);
+  } catch (const Standard_Failure&) {
+    return true;  // the merge itself will say what is wrong
+  }
+}
+
 }  // namespace
 
 TopoDS_Shape mergeSameDomainTolerant(const TopoDS_Shape& shape, const std::string& bodyName) {
+  if (!worthMerging(shape)) {
+    return shape;
+  }
   std::string firstFailure;
   std::optional<TopoDS_Shape> healed;
   for (const MergeTry& how : TRIES) {

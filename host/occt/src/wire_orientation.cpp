@@ -171,7 +171,9 @@ std::optional<std::size_t> outerWireOf(const std::vector<Wire>& wires) {
 
 // The face with the outer wire counter-clockwise and the others clockwise, or nothing when the
 // wires are not one outer wire around holes that lie inside it. `face` is forward.
-std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face, bool& changed) {
+// With `build` false, only `changed` is worked out and the face itself comes back.
+std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face, bool& changed,
+                                            bool build = true) {
   const std::optional<std::vector<Wire>> wires = wiresOf(face);
   if (!wires || wires->size() < 2) {
     return std::nullopt;
@@ -201,7 +203,9 @@ std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face, bool& chang
       }
     }
     // The outer wire must leave the point at infinity outside, a hole must hold it inside.
-    if (wire.holeSense == isOuter) {
+    if (wire.holeSense == isOuter && !build) {
+      changed = true;
+    } else if (wire.holeSense == isOuter) {
       Handle(ShapeExtend_WireData) reversed = new ShapeExtend_WireData(wire.wire);
       reversed->Reverse(face);
       oriented.push_back(reversed->Wire());
@@ -251,6 +255,19 @@ void orientAsOpenCascade(const TopoDS_Face& face, const Handle(ShapeBuild_ReShap
 }
 
 }  // namespace
+
+bool wiresRunTheRightWay(const TopoDS_Face& face) {
+  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+  if (wireCount(forward) >= 2 && !onClosedSurface(forward)) {
+    bool changed = false;
+    if (orientedLinearly(forward, changed, /*build=*/false)) {
+      return !changed;
+    }
+  }
+  // Bounded the right way, the face leaves the point at infinity outside.
+  const BRepTopAdaptor_FClass2d classifier(forward, Precision::PConfusion());
+  return classifier.PerformInfinitePoint() == TopAbs_OUT;
+}
 
 TopoDS_Shape orientWires(const TopoDS_Shape& shape, const Handle(ShapeBuild_ReShape) & context,
                          double precision) {

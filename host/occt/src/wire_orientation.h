@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ShapeBuild_ReShape.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 namespace host::occt {
@@ -14,6 +15,10 @@ namespace host::occt {
 // inside it, and each wire's own sense decides whether it is reversed. Faces where that does
 // not hold (nested or side-by-side wires, closed surfaces, a single wire) get OpenCASCADE's
 // check. Replaced faces are recorded in `context`; returns the shape with them applied.
+// Whether orientWires would leave the face as it is: its wires bound it the right way round.
+// Reads the face only.
+bool wiresRunTheRightWay(const TopoDS_Face& face);
+
 TopoDS_Shape orientWires(const TopoDS_Shape& shape, const Handle(ShapeBuild_ReShape) & context,
                          double precision);
 

@@ -1,0 +1,162 @@
+// A whole `vantor search` beside OpenCASCADE's bare read of the same file, the floor that any
+// import stands on, on plates with 100, 1,000 and 10,000 holes of four kinds (through, blind,
+// counterbore, tap-drill size), wall time:
+//   BareRead/holes:N  STEPControl_Reader ReadFile + TransferRoots + OneShape with the reader's
+//                     shape healing switched off, in this process
+//   Search/holes:N    `vantor search PLATE` spawned and waited for: process start, import (in a
+//                     child process), add-in, analysis, report
+// The table after the runs gives Search / BareRead per plate. The machine is shared: run with
+// --benchmark_repetitions=N to have the table take the medians.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <STEPControl_Reader.hxx>
+#include <XSAlgo.hxx>
+#include <XSAlgo_AlgoContainer.hxx>
+
+#include "../occt/import_bench_support.h"
+#include "host/occt/part_builder.h"
+#include "run_quietly.h"
+
+namespace {
+
+std::filesystem::path& dataFolder() {
+  static std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("bench_search_ratio_" + std::to_string(::getpid()));
+  return folder;
+}
+
+// A square grid at a 12 mm pitch in a 10 mm plate; hole i is of kind i % 4.
+void writePlate(int holes, const std::filesystem::path& file) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(holes)));
+  constexpr double kPitch = 12.0;
+  host::occt::PartBuilder builder;
+  builder.plate(side * kPitch + kPitch, side * kPitch + kPitch, 10.0);
+  for (int i = 0; i < holes; ++i) {
+    const double x = kPitch + (i % side) * kPitch;
+    const double y = kPitch + (i / side) * kPitch;
+    switch (i % 4) {
+      case 0:
+        builder.throughHole(x, y, 5.0);
+        break;
+      case 1:
+        builder.blindHole(x, y, 6.0, 5.0);
+        break;
+      case 2:
+        builder.counterbore(x, y, 10.0, 4.0, 5.5);
+        break;
+      default:
+        builder.throughHole(x, y, 5.035);  // M6 tap drill
+    }
+  }
+  builder.exportStep(file);
+}
+
+std::filesystem::path plateFile(int holes) {
+  static std::map<int, std::filesystem::path> written;
+  if (const auto known = written.find(holes); known != written.end()) {
+    return known->second;
+  }
+  const std::filesystem::path file = dataFolder() / ("plate_" + std::to_string(holes) + ".stp");
+  std::cerr << "writing the plate with " << holes << " holes..." << std::endl;
+  writePlate(holes, file);
+  return written.emplace(holes, file).first->second;
+}
+
+// The reader's healing step, switched off: shapes come out as translated.
+class NoHealing final : public XSAlgo_AlgoContainer {
+ public:
+  TopoDS_Shape ProcessShape(const TopoDS_Shape& shape, const Standard_Real, const Standard_Real,
+                            const Standard_CString, const Standard_CString,
+                            Handle(Standard_Transient) &, const Message_ProgressRange&,
+                            const Standard_Boolean) const override {
+    return shape;
+  }
+};
+
+void BareRead(benchmark::State& state) {
+  const std::string file = plateFile(static_cast<int>(state.range(0))).string();
+  XSAlgo::Init();
+  const Handle(XSAlgo_AlgoContainer) healing = XSAlgo::AlgoContainer();
+  XSAlgo::SetAlgoContainer(new NoHealing);
+  for (auto _ : state) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) {
+      state.SkipWithError("OpenCASCADE could not read the file");
+      break;
+    }
+    reader.TransferRoots();
+    TopoDS_Shape shape = reader.OneShape();
+    benchmark::DoNotOptimize(shape);
+  }
+  XSAlgo::SetAlgoContainer(healing);
+}
+
+
+void Search(benchmark::State& state) {
+  const std::string file = plateFile(static_cast<int>(state.range(0))).string();
+  for (auto _ : state) {
+    if (!cli_bench::runQuietly({VANTOR_PROGRAM, "search", file})) {
+      state.SkipWithError("vantor search failed");
+      break;
+    }
+  }
+}
+
+void plates(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("holes")->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// Interleaved per plate, so that both of a pair see the same load on the machine.
+BENCHMARK(BareRead)->Apply(plates)->Arg(100)->Iterations(10);
+BENCHMARK(Search)->Apply(plates)->Arg(100)->Iterations(10);
+BENCHMARK(BareRead)->Apply(plates)->Arg(1000)->Iterations(3);
+BENCHMARK(Search)->Apply(plates)->Arg(1000)->Iterations(3);
+BENCHMARK(BareRead)->Apply(plates)->Arg(10000)->Iterations(1);
+BENCHMARK(Search)->Apply(plates)->Arg(10000)->Iterations(1);
+
+class RatioReporter : public import_bench::SummaryReporter {
+ private:
+  void take(const Run& run) override {
+    const std::string name = run.benchmark_name();
+    const auto slash = name.find('/');
+    const auto colon = name.find(':', slash);
+    const int holes = std::atoi(name.c_str() + colon + 1);
+    seconds_[holes][name.substr(0, slash)] = run.GetAdjustedRealTime() / 1000.0;
+  }
+
+  void summarize() override {
+    std::printf("\nWall time of a whole search beside OpenCASCADE's bare read (no healing)\n");
+    std::printf("%8s %14s %14s %16s\n", "holes", "BareRead [s]", "Search [s]", "Search/BareRead");
+    for (const auto& [holes, kinds] : seconds_) {
+      const auto bare = kinds.find("BareRead");
+      const auto search = kinds.find("Search");
+      if (bare != kinds.end() && search != kinds.end()) {
+        std::printf("%8d %14.3f %14.3f %15.2fx\n", holes, bare->second, search->second,
+                    search->second / bare->second);
+      }
+    }
+  }
+
+  std::map<int, std::map<std::string, double>> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The add-in keeps its user files below APPDATA; a run must not touch the real ones.
+  ::setenv("APPDATA", dataFolder().c_str(), 1);
+  RatioReporter reporter;
+  return import_bench::runBenchmarks(argc, argv, dataFolder(), reporter);
+}
