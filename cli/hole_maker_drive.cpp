@@ -13,8 +13,10 @@
 #include "operation_tree_output.h"
 #include "output_file.h"
 #include "printable_text.h"
+#include "program_check.h"
 #include "program_outputs.h"
 #include "progress_echo.h"
+#include "tool_library_file.h"
 
 namespace vantor::cli {
 
@@ -135,6 +137,22 @@ void fill_dialog(host::sim::Driver& driver, const HoleMakerRequest& request) {
   }
 }
 
+// Checks the toolpaths against the part and keeps the checked ones for the program; false when
+// a hole was left out (or the library could not be read to check with).
+bool checked_before_posting(HostSession& session, const HoleMakerRequest& request,
+                            ProgramOutputs& outputs) {
+  const auto setup = session.active_setup();
+  if (!setup) {
+    return true;
+  }
+  const auto library = read_tool_library(request.library);
+  CheckedToolpaths checked =
+      check_toolpaths(*setup, session.driver().toolpaths(),
+                      library ? *library->tools : std::vector<host::cam::tools::ToolRecord>{});
+  outputs.toolpaths = std::move(checked.toolpaths);
+  return !checked.holes_left_out;
+}
+
 bool run_completed(const host::sim::Driver& driver) {
   const auto& boxes = driver.messageBoxes();
   return !boxes.empty() && boxes.back().text.rfind(COMPLETED_PREFIX, 0) == 0 &&
@@ -201,14 +219,17 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
                           operation_tree_json(setup_name, tree).dump(2) + '\n')) {
       exit_code = EXIT_USAGE;
     }
-    if (!write_program_outputs(session, request.part.stem().string(),
-                               {.post_file = request.post_file,
-                                .svg_file = request.svg_file,
-                                .machine = request.machine,
-                                .sheet_file = request.sheet_file,
-                                .part_file = request.part,
-                                .material = request.material},
-                               std::cout)) {
+    ProgramOutputs outputs{.post_file = request.post_file,
+                           .svg_file = request.svg_file,
+                           .machine = request.machine,
+                           .sheet_file = request.sheet_file,
+                           .part_file = request.part,
+                           .material = request.material,
+                           .toolpaths = std::nullopt};
+    if (request.post_file && request.verify && !checked_before_posting(session, request, outputs)) {
+      exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
+    }
+    if (!write_program_outputs(session, request.part.stem().string(), outputs, std::cout)) {
       exit_code = EXIT_USAGE;
     }
     std::cout << std::flush;

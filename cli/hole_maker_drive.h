@@ -39,6 +39,8 @@ struct HoleMakerRequest {
   host::post::MachineDefinition machine;
   // The HTML setup sheet, when asked for.
   std::optional<std::filesystem::path> sheet_file;
+  // Check the toolpaths against the part before the program is written.
+  bool verify = true;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ..."), EXIT_ADDIN_ERROR

@@ -15,6 +15,7 @@
 #include "host/cam/local_library_root.h"
 #include "host/cam/tool_library_reader.h"
 #include "library_listing.h"
+#include "tool_library_file.h"
 
 namespace vantor::cli {
 
@@ -208,47 +209,8 @@ int run_list() {
   return EXIT_OK;
 }
 
-// The library a name from `list` or a file path stands for, read by the host's reader. Nothing
-// after one line on stderr when there is none or the host cannot read it.
-std::optional<tools::ToolLibraryParse> read_library(const std::string& library) {
-  const auto root = tools::localLibraryRoot();
-  std::optional<std::filesystem::path> file;
-  std::string shown = library;
-  if (root) {
-    const auto names = list_local_libraries(*root);
-    if (std::find(names.begin(), names.end(), library) != names.end()) {
-      shown = std::string(tools::kLocalLibraryUrlPrefix) + library;
-      file = tools::resolveLocalLibraryUrl(shown, *root);
-      if (!file) {
-        std::cerr << "vantor: the host cannot open " << shown
-                  << ": it leads outside the local library folder\n";
-        return std::nullopt;
-      }
-    }
-  }
-  std::error_code error;
-  if (!file && std::filesystem::exists(library, error)) {
-    file = library;
-  }
-  if (!file) {
-    std::cerr << "vantor: no tool library '" << library
-              << "': neither a name from 'vantor libraries list' nor a file\n";
-    return std::nullopt;
-  }
-  tools::ToolLibraryParse parse = tools::readToolLibraryFile(*file);
-  if (!parse.tools) {
-    std::cerr << "vantor: the host cannot read the tool library " << shown << ": " << parse.error
-              << '\n';
-    return std::nullopt;
-  }
-  for (const std::string& skipped : parse.skipped) {
-    std::cerr << "vantor: " << shown << ": the host skips " << skipped << '\n';
-  }
-  return parse;
-}
-
 int run_show(const std::string& library, bool as_json) {
-  auto parse = read_library(library);
+  auto parse = read_tool_library(library);
   if (!parse) {
     return EXIT_USAGE;
   }

@@ -16,6 +16,7 @@
 #include "process_end.h"
 #include "search_command.h"
 #include "user_environment.h"
+#include "verify_command.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   vantor::cli::add_machines_command(app, context);
   vantor::cli::add_holes_command(app, context);
   vantor::cli::add_batch_command(app, context);
+  vantor::cli::add_verify_command(app, context);
   for (CLI::App* subcommand : app.get_subcommands({})) {
     subcommand->footer(appdata_help());
   }

@@ -30,6 +30,7 @@ struct MakeOptions {
   std::string svg_file;
   std::string machine;
   std::string sheet_file;
+  bool no_verify = false;
 };
 
 // "A:B" with both sides given; nothing otherwise.
@@ -89,6 +90,7 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   if (!options.sheet_file.empty()) {
     request.sheet_file = options.sheet_file;
   }
+  request.verify = !options.no_verify;
   return request;
 }
 
@@ -160,6 +162,10 @@ void add_make_command(CLI::App& app, CliContext& context) {
                    "write the setup sheet as one self-contained HTML page to print (part seen "
                    "from above, holes, tools, operations and times) to FILE")
       ->type_name("FILE.html");
+  make->add_flag("--no-verify", options->no_verify,
+                 "UNSAFE: post the program without checking it against the part (by default a "
+                 "hole whose cut would damage the part is left out, with a warning, and the exit "
+                 "status is 1)");
   make->callback([options, &context] {
     HoleMakerRequest request = request_from(*options, context);
     if (!options->machine.empty()) {

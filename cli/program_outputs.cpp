@@ -33,7 +33,7 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
   if (!setup) {
     return true;
   }
-  const auto toolpaths = session.driver().toolpaths();
+  const auto toolpaths = outputs.toolpaths ? *outputs.toolpaths : session.driver().toolpaths();
   bool written = true;
   if (outputs.post_file || outputs.svg_file || outputs.sheet_file) {
     out << '\n';

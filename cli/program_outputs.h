@@ -7,7 +7,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "host/cam/toolpath/toolpath.h"
 #include "host/post/machine_definition.h"
 #include "host/post/machining_time.h"
 #include "host_session.h"
@@ -23,6 +25,8 @@ struct ProgramOutputs {
   // What the HTML sheet's heading names.
   std::filesystem::path part_file;
   std::string material;
+  // The toolpaths to write from, when not the host's own (e.g. checked against the part).
+  std::optional<std::vector<host::cam::toolpath::GenerationResult>> toolpaths;
 };
 
 // Reads the active setup's toolpaths from the host, writes the files asked for and names each

@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include "gcode_reader.h"
+
+#include "host/occt/assembly_builder.h"
 #include "host/occt/part_builder.h"
 #include "run_program.h"
 
@@ -335,6 +339,97 @@ TEST_F(VantorCommandTest, MakeSaysWhatItCannotUseInOneLineWithItsExitCode) {
     EXPECT_THAT(run.err, HasSubstr("--thread-cut"));
     EXPECT_EQ(run.out, "");
   }
+}
+
+// The demo part with every option makes a program that its own check and `vantor verify` pass;
+// the same program with one drill moved 0.3 mm off its hole does not.
+TEST_F(VantorCommandTest, TheDemoProgramPassesItsCheckAndVerifyCatchesADrillOffItsHole) {
+  install_example_library();
+  const auto program = scratch_ / "demo.nc";
+  std::vector<std::string> arguments = {"make", kDemoPart.string()};
+  arguments.insert(arguments.end(), kEveryOption.begin(), kEveryOption.end());
+  arguments.insert(arguments.end(), {"--post", program.string()});
+  const ProgramRun made = vantor(arguments);
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_THAT(made.err, Not(HasSubstr("leaves out")));
+
+  const std::vector<std::string> verify = {"verify", "", kDemoPart.string(), "--library",
+                                           "tools.json"};
+  auto verify_program = [&](const std::filesystem::path& file) {
+    std::vector<std::string> with_file = verify;
+    with_file[1] = file.string();
+    return vantor(with_file);
+  };
+  const ProgramRun clean = verify_program(program);
+  EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
+  EXPECT_THAT(clean.out, StartsWith("No violations in "));
+
+  // The first cycle of the ø6 mm drill (in its ø6 mm hole), 0.3 mm along X.
+  std::string gcode = read_file(program);
+  std::smatch drill;
+  ASSERT_TRUE(
+      std::regex_search(gcode, drill, std::regex(R"(T\d+ drill D6\.000)", std::regex::icase)))
+      << gcode;
+  const auto tool = static_cast<std::size_t>(drill.position(0));
+  const auto cycle = gcode.find(" X", gcode.find("G99 G8", tool));
+  const auto end = gcode.find(' ', cycle + 2);
+  const double x = std::stod(gcode.substr(cycle + 2, end - cycle - 2));
+  gcode.replace(cycle + 2, end - cycle - 2, std::to_string(x + 0.3));
+  const auto line =
+      std::count(gcode.begin(), gcode.begin() + static_cast<std::ptrdiff_t>(cycle), '\n') + 1;
+  const ProgramRun moved = verify_program(write_file("moved.nc", gcode));
+  EXPECT_EQ(moved.exitCode, 1) << moved.out << moved.err;
+  EXPECT_THAT(moved.out, HasSubstr("line " + std::to_string(line) + ": '"));
+  EXPECT_THAT(moved.out, HasSubstr("the cutting part cuts outside the hole by 0."));
+  EXPECT_THAT(moved.out, HasSubstr("1 violation(s)"));
+
+  // Tools come from the library by number.
+  const ProgramRun unknown = vantor({"verify", program.string(), kDemoPart.string(), "--library",
+                                     write_file("empty.json", "{\"data\": []}").string()});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_THAT(unknown.err, HasSubstr("the program cuts with T1, which the library"));
+}
+
+// An assembly whose hole holds a pin: the hole is left out of every operation with one warning,
+// the program is still written without it, and the run says so with exit status 1.
+TEST_F(VantorCommandTest, AHoleAPinFillsIsLeftOutWithOneWarningUnlessTheCheckIsSkipped) {
+  install_example_library();
+  host::occt::PartBuilder plate;
+  plate.plate(40, 40, 10).throughHole(10, 20, 6).throughHole(30, 20, 6);
+  const TopoDS_Shape pin =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 20, -2), gp::DZ()), 2.99, 16).Shape();
+  const auto part = scratch_ / "pinned.step";
+  host::occt::AssemblyBuilder()
+      .part("Plate", plate.shape(), {gp_Trsf()})
+      .part("Pin", pin, {gp_Trsf()})
+      .exportStep(part);
+  const auto program = scratch_ / "pinned.nc";
+  const std::vector<std::string> make = {"make",       part.string(), "--library",
+                                         "tools.json", "--material",  "AL6061 (Al-Mg-Si)",
+                                         "--drilling", "--post",      program.string()};
+
+  const ProgramRun checked = vantor(make);
+  EXPECT_EQ(checked.exitCode, 1) << checked.err;
+  const std::string warning =
+      "vantor: the hole at X30.000 Y20.000 (ø6.000 mm) is not machined: "
+      "another body ('";
+  const auto first = checked.err.find(warning);
+  ASSERT_NE(first, std::string::npos) << checked.err;
+  EXPECT_EQ(checked.err.find(warning, first + 1), std::string::npos) << checked.err;
+  const auto read = toolpath_test::readProgram(read_file(program), 0.0);
+  ASSERT_FALSE(read.program.drilled.empty());
+  for (const auto& hole : read.program.drilled) {
+    EXPECT_NEAR(hole.x, 10.0, 1e-9);
+  }
+
+  std::vector<std::string> unchecked = make;
+  unchecked.push_back("--no-verify");
+  const ProgramRun skipped = vantor(unchecked);
+  EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
+  EXPECT_THAT(skipped.err, Not(HasSubstr("is not machined")));
+  const auto all = toolpath_test::readProgram(read_file(program), 0.0);
+  EXPECT_TRUE(std::any_of(all.program.drilled.begin(), all.program.drilled.end(),
+                          [](const auto& hole) { return std::abs(hole.x - 30.0) < 1e-9; }));
 }
 
 }  // namespace

@@ -171,6 +171,30 @@ TEST(ToolLibraryReader, MalformedEntriesAreSkippedAndTheRestKept) {
   }
 }
 
+TEST(ToolLibraryReader, AToolsHolderIsReadInItsOwnUnitAndABrokenOneCostsOnlyTheHolder) {
+  const std::string tool = R"({"type": "drill", "unit": "millimeters", "geometry": {"DC": 6},
+      "holder": )";
+  const auto tools = readTools(withEntries(
+      tool + R"({"segments": [{"height": 10, "lower-diameter": 20, "upper-diameter": 30},
+                               {"height": 40, "lower-diameter": 30, "upper-diameter": 30}]}},)" +
+      tool + R"({"unit": "inches", "segments": [{"height": 1, "lower-diameter": 1,
+                                                 "upper-diameter": 2}]}},)" +
+      tool + R"({"segments": [{"height": 10, "lower-diameter": -20, "upper-diameter": 30}]}},)" +
+      tool + R"({"segments": "none"}},)" + tool + R"(null})"));
+
+  ASSERT_EQ(tools.size(), 5u);
+  ASSERT_EQ(tools[0].holder.size(), 2u);
+  EXPECT_DOUBLE_EQ(tools[0].holder[0].height, 1.0);
+  EXPECT_DOUBLE_EQ(tools[0].holder[0].lowerDiameter, 2.0);
+  EXPECT_DOUBLE_EQ(tools[0].holder[1].upperDiameter, 3.0);
+  ASSERT_EQ(tools[1].holder.size(), 1u);
+  EXPECT_DOUBLE_EQ(tools[1].holder[0].upperDiameter, 5.08);
+  for (std::size_t broken = 2; broken < tools.size(); ++broken) {
+    EXPECT_THAT(tools[broken].holder, IsEmpty());
+    EXPECT_THAT(tools[broken].diameter, Optional(0.6));
+  }
+}
+
 TEST(ToolLibraryReader, TextsThatAreNoLibraryGiveTheReason) {
   const std::string deep(100000, '[');
   const std::vector<std::pair<std::string, std::string>> texts = {

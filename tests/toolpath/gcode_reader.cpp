@@ -10,9 +10,9 @@ namespace toolpath_test {
 
 namespace {
 
-const std::set<int> kKnownG = {0,  1,  2,  3,  17, 21, 40, 43, 49, 53, 54,
-                               73, 74, 80, 81, 82, 83, 84, 90, 94, 99};
-const std::set<int> kKnownM = {3, 4, 5, 6, 8, 9, 30};
+const std::set<int> kKnownG = {0,  1,  2,  3,  17, 21, 28, 40, 43, 49, 53, 54,
+                               73, 74, 80, 81, 82, 83, 84, 90, 91, 94, 99};
+const std::set<int> kKnownM = {3, 4, 5, 6, 8, 9, 29, 30};
 const std::set<int> kCycles = {73, 74, 81, 82, 83, 84};
 
 struct Block {
@@ -188,8 +188,12 @@ class Reader {
         error(lineNumber_, "program end with the spindle running");
       ended_ = true;
     }
-    if (hasG(block, 53)) {
-      // Machine-coordinate move to the machine's home: always safe, never a cut.
+    if (hasG(block, 91) && !hasG(block, 28)) {
+      error(lineNumber_, "incremental positioning outside a home return");
+    }
+    if (hasG(block, 53) || hasG(block, 28)) {
+      // To the machine's home (G53 in machine coordinates, G91 G28 through the point where the
+      // tool is): always safe, never a cut.
       if (block.has('Z')) {
         atMachineHome_ = true;
         position_.reset();

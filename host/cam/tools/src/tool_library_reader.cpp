@@ -221,6 +221,44 @@ void readGeometry(const json& geometry, ToolUnit unit, ToolRecord& tool) {
   tool.taperAngle = angleRad(geometry, "TA");
 }
 
+// The holder's sections, in the holder's own unit when it names one. A holder that is not a list
+// of whole sections is dropped: the tool stays usable and the host assumes a holder of its own.
+std::vector<HolderSegment> readHolder(const json& entry, ToolUnit toolUnit) {
+  const json* holder = member(entry, "holder");
+  if (holder == nullptr || !holder->is_object()) {
+    return {};
+  }
+  try {
+    ToolUnit unit = toolUnit;
+    if (const auto text = textMember(*holder, "unit")) {
+      if (*text != "millimeters" && *text != "inches") {
+        return {};
+      }
+      unit = *text == "inches" ? ToolUnit::Inches : ToolUnit::Millimeters;
+    }
+    const json* segments = member(*holder, "segments");
+    if (segments == nullptr || !segments->is_array()) {
+      return {};
+    }
+    std::vector<HolderSegment> sections;
+    for (const json& segment : *segments) {
+      if (!segment.is_object()) {
+        return {};
+      }
+      const auto height = lengthCm(segment, "height", unit);
+      const auto lower = lengthCm(segment, "lower-diameter", unit);
+      const auto upper = lengthCm(segment, "upper-diameter", unit);
+      if (!height || !lower || !upper) {
+        return {};
+      }
+      sections.push_back({*height, *lower, *upper});
+    }
+    return sections;
+  } catch (const MalformedEntry&) {
+    return {};
+  }
+}
+
 ToolRecord readEntry(const json& entry) {
   if (!entry.is_object()) {
     throw MalformedEntry{"not an object"};
@@ -256,6 +294,7 @@ ToolRecord readEntry(const json& entry) {
     }
     tool.number = wholeNumber(*postProcess, "number", 0, std::numeric_limits<std::int32_t>::max());
   }
+  tool.holder = readHolder(entry, tool.unit);
   tool.name = displayName(tool, diameterInUnit);
   return tool;
 }

@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host::cam::tools {
 
 // The unit a library entry writes its geometry in.
 enum class ToolUnit { Millimeters, Inches };
+
+// One turned section of a tool holder, from the tool's end of the holder upward: its height and
+// its diameters at the bottom and at the top, in cm.
+struct HolderSegment {
+  double height = 0.0;
+  double lowerDiameter = 0.0;
+  double upperDiameter = 0.0;
+};
 
 struct ToolRecord {
   std::string type;  // "drill", "spot drill", "tap right hand", "thread mill", "holder", ...
@@ -38,6 +47,10 @@ struct ToolRecord {
   std::optional<double> shaftDiameter;
   std::optional<double> cornerRadius;
   std::optional<double> tipDiameter;
+
+  // The holder the tool sits in, bottom section first; empty when the entry has none (or one
+  // that cannot be read, which costs the holder, not the tool).
+  std::vector<HolderSegment> holder;
 
   // Angles in radians.
   std::optional<double> pointAngle;

@@ -1,0 +1,105 @@
+// The check of a drilling program against its part on perforated plates of 100 and 1,000 holes
+// (real solids from the part builder), next to the generation of the same toolpath: the check
+// meshes the plate, fills the grid cells the tool visits and sweeps the cutter along every move.
+// `BM_Check` includes building the part's model (what `vantor make --post` pays); `BM_Sweep`
+// is the sweep alone on a model already built.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/cam/toolpath/generate.h"
+#include "host/cam/verify/checker.h"
+#include "host/occt/part_builder.h"
+
+namespace {
+
+namespace verify = host::cam::verify;
+using host::cam::toolpath::generateToolpath;
+using host::cam::toolpath::HoleSegment;
+using host::cam::toolpath::OperationData;
+using host::cam::toolpath::ToolData;
+
+constexpr double kPitch = 12.0;
+constexpr double kThickness = 10.0;
+constexpr double kHole = 6.8;
+
+std::size_t side(std::size_t holes) {
+  return static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(holes))));
+}
+
+host::occt::PartBuilder plate(std::size_t holes) {
+  const std::size_t n = side(holes);
+  host::occt::PartBuilder part;
+  part.plate(kPitch * static_cast<double>(n + 1), kPitch * static_cast<double>(n + 1), kThickness);
+  for (std::size_t i = 0; i < holes; ++i) {
+    part.throughHole(kPitch * static_cast<double>(1 + i % n),
+                     kPitch * static_cast<double>(1 + i / n), kHole);
+  }
+  return part;
+}
+
+OperationData drilling(std::size_t holes) {
+  const std::size_t n = side(holes);
+  OperationData op;
+  op.name = "Drill";
+  op.strategy = "drill";
+  op.tool = ToolData{2, "drill", "drill 6.8", kHole, 118.0, 2, 0.0};
+  for (std::size_t i = 0; i < holes; ++i) {
+    HoleSegment face;
+    face.axis = {kPitch * static_cast<double>(1 + i % n), kPitch * static_cast<double>(1 + i / n)};
+    face.top = kThickness;
+    face.bottom = 0.0;
+    face.radius = kHole / 2.0;
+    op.faces.push_back(face);
+  }
+  op.cycleType = "deep-drilling";
+  op.drillTipThroughBottom = true;
+  op.breakThroughDepth = 1.0;
+  op.spindleSpeed = 1200.0;
+  op.feedPlunge = 120.0;
+  return op;
+}
+
+void BM_Generate(benchmark::State& state) {
+  const OperationData op = drilling(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto result = generateToolpath(op);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+void BM_Check(benchmark::State& state) {
+  const auto holes = static_cast<std::size_t>(state.range(0));
+  const std::vector<verify::SetupBody> bodies = {{"Plate", plate(holes).shape()}};
+  const auto path = *generateToolpath(drilling(holes)).toolpath;
+  const std::vector<verify::CheckedOperation> operations = {{"Drill", verify::cutterOf(path.tool)}};
+  const auto motions = verify::motionsOf(path, 0);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    verify::PartGrid grid(bodies);
+    found = verify::checkMotions(grid, operations, motions).size();
+  }
+  state.counters["violations"] = static_cast<double>(found);
+}
+
+void BM_Sweep(benchmark::State& state) {
+  const auto holes = static_cast<std::size_t>(state.range(0));
+  verify::PartGrid grid({{"Plate", plate(holes).shape()}});
+  const auto path = *generateToolpath(drilling(holes)).toolpath;
+  const std::vector<verify::CheckedOperation> operations = {{"Drill", verify::cutterOf(path.tool)}};
+  const auto motions = verify::motionsOf(path, 0);
+  for (auto _ : state) {
+    auto violations = verify::checkMotions(grid, operations, motions);
+    benchmark::DoNotOptimize(violations);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Generate)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sweep)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
