@@ -128,7 +128,7 @@ bool run_batch_jobs(const std::vector<BatchJob>& jobs, const BatchRunOptions& op
     return part.pid > 0;
   };
 
-  while (next < jobs.size() || !running.empty()) {
+  while ((interrupted == 0 && next < jobs.size()) || !running.empty()) {
     const auto now = Clock::now();
     if (interrupted != 0) {
       for (auto& part : running) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,42 @@ TEST_F(HostGeneration, AnAssemblysPartTopIsWhereItsOccurrencesPlaceTheBodies) {
   // The lifted plate's top is at 10 + 30 mm: retract 5 mm above it.
   EXPECT_NEAR(results[0].toolpath->cycle->retractZ, 45.0, 1e-6);
   EXPECT_NEAR(results[0].toolpath->cycle->points.at(0).z, 30.0, 1e-6);
+}
+
+// Two ø30 counterbores 10 mm deep over ø10 holes; only the second was drilled ø30 before the
+// bore: the first is cleared from solid in passes stepping out from the axis, the second takes
+// one helix on the wall.
+TEST_F(HostGeneration, ABoreClearsFromSolidWhereNoEarlierOperationDrilled) {
+  host::occt::PartBuilder part;
+  part.plate(100, 50, 20)
+      .counterbore(25, 25, 30.0, 10.0, 10.0)
+      .counterbore(75, 25, 30.0, 10.0, 10.0);
+  open(part);
+  const auto solid = facesAt(body_, 25, 25, 30.0), drilled = facesAt(body_, 75, 25, 30.0);
+  ASSERT_EQ(joined({solid, drilled}).size(), 2u);
+  addOperation("drill", LibraryTool::make("drill", 1, 30.0, 118.0), "Drill \u230030.000 mm",
+               {{"cycleType", "'drilling'"}}, "holeFaces", drilled);
+  addOperation("bore", LibraryTool::make("flat end mill", 2, 8.0), "Roughing (Bore)",
+               {{"useStockToLeave", "true"}, {"stockToLeave", "0.2 mm"}}, "circularFaces",
+               joined({solid, drilled}));
+  const auto results = generate();
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_TRUE(results[1].ok()) << results[1].error;
+  // The end mill's centre circles at the bottom (z = 10), per hole.
+  std::map<double, std::set<long>> passes;
+  const auto& moves = results[1].toolpath->moves;
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    const auto& move = moves[i];
+    if (move.kind == host::cam::toolpath::MoveKind::ArcCCW &&
+        std::abs(moves[i - 1].to.z - 10.0) < 1e-9 && std::abs(move.to.z - 10.0) < 1e-9) {
+      passes[move.centre.x].insert(
+          std::lround(std::hypot(move.to.x - move.centre.x, move.to.y - move.centre.y) * 1000));
+    }
+  }
+  EXPECT_EQ(passes[25.0].size(), 4u);
+  EXPECT_EQ(*passes[25.0].begin(), 2000);  // the entry helix, half the tool's radius out
+  EXPECT_EQ(passes[75.0], (std::set<long>{10800}));
+  EXPECT_THAT(readProgram(host::post::postProgram(results), 20.0).errors, IsEmpty());
 }
 
 // A perforated plate of 12 x 8 holes: the drilling order against the order the body lists its

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "host/cam/toolpath/generate.h"
@@ -135,6 +136,83 @@ TEST(BoreToolpath, EndMillAsWideAsTheHoleIsAnError) {
   const auto noRoom = generateToolpath(boreOperation(15.8, true, {face(0, 0, 10, 4, 16.0)}));
   EXPECT_FALSE(noRoom.ok());
   EXPECT_THAT(noRoom.error, HasSubstr("no room"));
+}
+
+// The tool centre's radii of the full circles at the bottom of a bore, one per pass.
+std::vector<double> passRadii(const std::vector<Move>& moves, double cx, double cy, double bottom) {
+  std::vector<double> radii;
+  for (const auto& arc : helixArcs(moves, cx, cy)) {
+    const double r = radiusOf(arc.move.to, cx, cy);
+    if (std::abs(arc.from.z - bottom) < 1e-9 && std::abs(arc.move.to.z - bottom) < 1e-9 &&
+        (radii.empty() || std::abs(radii.back() - r) > 1e-9)) {
+      radii.push_back(r);
+    }
+  }
+  return radii;
+}
+
+// A ø38.1 counterbore 12.7 mm deep roughed with a ø8 end mill leaving 0.2 mm, as CTC-05's:
+// whatever earlier operations left in it, the bore must leave no core and never plunge.
+TEST(BoreToolpath, ClearsTheWholeBoreWhateverWasDrilledBefore) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<host::cam::toolpath::OpenedHole>> opened;
+    std::size_t passes;
+  };
+  const Case cases[] = {
+      {"nothing drilled", std::vector<host::cam::toolpath::OpenedHole>{}, 6},
+      {"a ø6.6 pre-drill", std::vector<host::cam::toolpath::OpenedHole>{{{0, 0}, 3.3, -20.0}}, 5},
+      {"a pre-drill that ends above the bore's bottom",
+       std::vector<host::cam::toolpath::OpenedHole>{{{0, 0}, 15.0, 5.0}}, 6},
+      {"a ø30 pre-drill: one helix",
+       std::vector<host::cam::toolpath::OpenedHole>{{{0, 0}, 15.0, -20.0}}, 1},
+      {"no word of earlier operations: one helix", std::nullopt, 1},
+  };
+  const double wall = 19.05 - 4.0 - 0.2;  // the tool centre on the last pass
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OperationData op = boreOperation(8.0, true, {face(0, 0, 12.7, 0, 38.1)});
+    op.plungeAngle = 2.0;
+    op.openedBefore = c.opened;
+    const auto result = generateToolpath(op);
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& moves = result.toolpath->moves;
+    const auto radii = passRadii(moves, 0, 0, 0.0);
+    ASSERT_EQ(radii.size(), c.passes);
+    EXPECT_NEAR(radii.back(), wall, 1e-9);
+    const double open = c.opened && !c.opened->empty() && c.opened->front().bottom <= 0.0
+                            ? c.opened->front().radius
+                            : 0.0;
+    if (c.passes > 1) {
+      // No core: the first pass reaches the centre (or what is open), each next one overlaps
+      // the last by at most the stepover (0.4 x 8 mm).
+      EXPECT_LE(radii.front() - 4.0, open + 1e-9);
+      EXPECT_GE(radii.front(), 0.25 * 4.0);
+      for (std::size_t i = 1; i < radii.size(); ++i) {
+        EXPECT_LE(radii[i] - radii[i - 1], 3.2 + 1e-9);
+      }
+    }
+    // Below the top the tool only ever descends on helices within the plunge angle: no plunge.
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+      const double drop = moves[i - 1].to.z - moves[i].to.z;
+      if (drop <= 1e-9 || moves[i].kind == MoveKind::Rapid || moves[i].to.z >= 12.7 - 1e-9) {
+        continue;
+      }
+      ASSERT_TRUE(isArc(moves[i])) << "move " << i << " drops " << drop;
+      const double r = radiusOf(moves[i].to, moves[i].centre.x, moves[i].centre.y);
+      EXPECT_LE(drop / (std::numbers::pi * r), std::tan(2.0 * std::numbers::pi / 180.0) + 1e-9);
+    }
+  }
+}
+
+TEST(BoreToolpath, EndMillWithNoRoomToRampIntoSolidIsAnError) {
+  OperationData op = boreOperation(8.0, false, {face(0, 0, 10, 4, 8.4)});
+  op.openedBefore = std::vector<host::cam::toolpath::OpenedHole>{};
+  const auto result = generateToolpath(op);
+  EXPECT_FALSE(result.ok());
+  EXPECT_THAT(result.error, HasSubstr("no room to ramp"));
+  op.openedBefore->push_back({{0, 0}, 3.0, 0.0});
+  EXPECT_TRUE(generateToolpath(op).ok());
 }
 
 // The cutting feed is meant at the cutting edge. Inside a hole the edge runs on the path radius

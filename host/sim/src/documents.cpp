@@ -1,6 +1,7 @@
 #include "host/sim/documents.h"
 #include "host/api/core/host_call.h"
 #include "host/cam/cam_runtime.h"
+#include "host/cam/machining_engine.h"
 #include "host/cam/toolpath_generation.h"
 #include "model_top.h"
 
@@ -53,6 +54,25 @@ core::Vector3D unitAxis(core::Vector3D axis, const char* which) {
     throw std::invalid_argument(std::string("The WCS ") + which + " axis is a zero vector.");
   }
   return axis;
+}
+
+// What the operations of `operation`'s setup that come before it cut.
+std::vector<cam::toolpath::OpenedHole> holesOpenedBefore(
+    const std::vector<core::Ptr<SimSetup>>& setups, const cam::ModelOperation& operation) {
+  std::vector<cam::toolpath::OpenedHole> opened;
+  for (const auto& setup : setups) {
+    if (setup->operationList()->setup() != operation.setup()) {
+      continue;
+    }
+    for (const auto& earlier : setup->operationList()->allOperations()) {
+      if (earlier.get() == &operation) {
+        break;
+      }
+      const auto holes = cam::holesOpenedBy(cam::snapshotOf(*earlier));
+      opened.insert(opened.end(), holes.begin(), holes.end());
+    }
+  }
+  return opened;
 }
 
 }  // namespace
@@ -137,6 +157,9 @@ core::Ptr<cam::GenerateToolpathFuture> SimCam::generateToolpath(
       }
       snapshots.back().partTopMm = parts[record].top;
       snapshots.back().partHeights = parts[record].heights;
+      if (snapshots.back().strategy == "bore") {
+        snapshots.back().openedBefore = holesOpenedBefore(setups_, *operation);
+      }
     }
   });
   return runtime->generator().start(std::move(toGenerate), std::move(snapshots));

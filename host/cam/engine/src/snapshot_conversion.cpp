@@ -57,6 +57,34 @@ toolpath::ToolData toolOf(const ToolData& tool) {
 
 }  // namespace
 
+std::vector<toolpath::OpenedHole> holesOpenedBy(const OperationSnapshot& operation) {
+  std::vector<toolpath::OpenedHole> opened;
+  if (!operation.tool || !operation.tool->diameterMm) {
+    return opened;
+  }
+  const std::string& type = operation.tool->type;
+  const bool drills =
+      operation.strategy == "drill" &&
+      (type == "drill" || type == "reamer" || type == "boring bar" || type == "flat end mill");
+  const bool bores = operation.strategy == "bore";
+  if (!drills && !bores) {
+    return opened;
+  }
+  const Parameters parameters(operation);
+  const double stock = bores && parameters.boolean("useStockToLeave", false)
+                           ? parameters.millimetres("stockToLeave", 0.0)
+                           : 0.0;
+  for (const FaceData& face : operation.faces) {
+    if (!face.isCylinder) {
+      continue;
+    }
+    const toolpath::HoleSegment segment = holeSegmentOf(face);
+    const double radius = drills ? *operation.tool->diameterMm / 2.0 : segment.radius - stock;
+    opened.push_back({segment.axis, radius, segment.bottom});
+  }
+  return opened;
+}
+
 toolpath::HoleSegment holeSegmentOf(const FaceData& face) {
   toolpath::HoleSegment segment;
   const double* p = face.axisPoint;
@@ -87,6 +115,7 @@ std::variant<toolpath::OperationData, std::string> operationDataOf(
   }
   data.partTop = snapshot.partTopMm;
   data.material = snapshot.partHeights;
+  data.openedBefore = snapshot.openedBefore;
 
   data.spindleSpeed = parameters.number("tool_spindleSpeed", 0.0);
   data.useFeedPerRevolution = parameters.boolean("tool_useFeedPerRevolution", false);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/cam/toolpath/height_field.h"
+#include "host/cam/toolpath/operation_data.h"
 
 namespace host::cam {
 
@@ -109,6 +110,9 @@ struct OperationSnapshot {
   // The setup's material seen from above in its WCS (mm), shared by the operations of one
   // generation, when the host could measure it: heights per hole and between holes.
   std::shared_ptr<const toolpath::HeightField> partHeights;
+  // Bores only: the holes that the setup's operations before this one cut (WCS, mm), so that
+  // a bore knows whether it starts in a drilled hole or in solid material.
+  std::optional<std::vector<toolpath::OpenedHole>> openedBefore;
 
   const ParameterData* parameter(const std::string& parameterName) const {
     const auto found = parameters.find(parameterName);

@@ -28,6 +28,14 @@ struct ToolData {
   double bodyLength = 0.0;
 };
 
+// A hole that an earlier operation of the setup cut, in the WCS in millimetres: on `axis`, open
+// to `radius` from its top down to `bottom`.
+struct OpenedHole {
+  Point2 axis;
+  double radius = 0.0;
+  double bottom = 0.0;
+};
+
 // One bound of the machined height range: how it is measured and the offset from there.
 struct HeightSetting {
   std::string mode;  // "from hole top", "from hole bottom", "to chamfer width"
@@ -78,9 +86,13 @@ struct OperationData {
   double pitchDiameterOffset = 0.0;
   std::string threadingHand = "right";
   bool doMultiplePasses = false;
+  // Also the radial step of a bore cleared from solid; 0 there: 0.4 x the tool diameter.
   double stepover = 0.0;
 
   // "bore"
+  // What earlier operations of the setup cut, when the host knows it; without it a bore
+  // counts its hole as drilled wide enough for a single helix.
+  std::optional<std::vector<OpenedHole>> openedBefore;
   bool useStockToLeave = false;
   double stockToLeave = 0.0;
   double plungeAngle = 2.0;

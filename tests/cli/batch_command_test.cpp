@@ -1,0 +1,143 @@
+// `vantor batch`: a folder of real parts made one process per part, with a summary that
+// records every part whatever became of it, and a second run that makes only what changed.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/occt/part_builder.h"
+#include "run_program.h"
+
+namespace vantor::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::filesystem::path kVantor = VANTOR_TEST_CLI;
+const std::filesystem::path kAddinFolder = VANTOR_TEST_ADDIN_DIR;
+const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class BatchCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    scratch_ = std::filesystem::temp_directory_path() /
+               ("vantor_batch_test_" + std::to_string(random()) + std::to_string(random()));
+    parts_ = scratch_ / "parts";
+    out_ = scratch_ / "out";
+    const auto libraries = scratch_ / "appdata" / "Autodesk" / "CAM360" / "libraries" / "Local";
+    std::filesystem::create_directories(libraries);
+    std::filesystem::copy_file(kExampleTools, libraries / "tools.json");
+    std::filesystem::create_directories(parts_ / "sub");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+  }
+
+  ProgramRun batch(std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments{
+        "batch",      parts_.string(), "--library", "tools.json", "--material", "AL6061 (Al-Mg-Si)",
+        "--drilling", "--tapping",     "--out",     out_.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return run_program(kVantor, arguments,
+                       {{"APPDATA", (scratch_ / "appdata").string()},
+                        {"VANTOR_ADDIN_DIR", kAddinFolder.string()}});
+  }
+
+  std::filesystem::path scratch_;
+  std::filesystem::path parts_;
+  std::filesystem::path out_;
+};
+
+// Lines of the batch's report on stderr that name a finished part.
+std::vector<std::string> part_lines(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("vantor batch: [", 0) == 0) {
+      lines.push_back(line.substr(line.find("] ") + 2));
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST_F(BatchCommandTest, EveryPartGetsARowAndOnlyChangedPartsRunAgain) {
+  host::occt::PartBuilder good;
+  good.plate(60, 40, 10)
+      .throughHole(15, 20, 6.6)
+      .throughHole(30, 20, 6.6)
+      .blindHole(45, 20, 5.035, 8);
+  good.exportStep(parts_ / "good.step");
+  host::occt::PartBuilder().plate(50, 50, 10).exportStep(parts_ / "sub" / "Blank.STP");
+  std::ofstream(parts_ / "sub" / "broken.stp") << "ISO-10303-21;\nHEADER;\nthis is no part\n";
+  std::ofstream(parts_ / "notes.txt") << "not a part";
+  // The pipe is no file the host can open: it fails at once instead of hanging the batch.
+  ASSERT_EQ(::mkfifo((parts_ / "pipe.step").c_str(), 0600), 0);
+
+  const ProgramRun first = batch({"--jobs", "2"});
+
+  EXPECT_EQ(first.exitCode, 1) << first.err;
+  EXPECT_THAT(first.err, HasSubstr("vantor: 2 of 4 parts failed: pipe.step, sub/broken.stp\n"));
+  const auto summary = nlohmann::json::parse(read_file(out_ / "summary.json"));
+  ASSERT_EQ(summary.size(), 4u) << summary.dump(2);
+  std::vector<std::string> rows;
+  for (const auto& row : summary) {
+    rows.push_back(row.at("part").get<std::string>() + " " + row.at("status").get<std::string>());
+  }
+  EXPECT_THAT(rows, ElementsAre("good.step ok", "pipe.step failed", "sub/Blank.STP no holes",
+                                "sub/broken.stp failed"));
+  const auto& made = summary[0];
+  EXPECT_EQ(made.at("holes").at("simple"), 3);
+  EXPECT_EQ(made.at("holes").at("tapped"), 1);
+  EXPECT_GT(made.at("operations").get<int>(), 0);
+  EXPECT_EQ(made.at("failed_operations"), 0);
+  EXPECT_GT(made.at("estimated_seconds").get<double>(), 0.0);
+  EXPECT_EQ(made.at("error"), "");
+  EXPECT_THAT(summary[3].at("error").get<std::string>(), HasSubstr("broken.stp"));
+  // The CSV holds the same rows, a header first.
+  const std::string csv = read_file(out_ / "summary.csv");
+  EXPECT_THAT(csv, HasSubstr("part,status,holes_simple,holes_counterbore,holes_stepped,"
+                             "holes_tapped,holes_partial,operations,failed_operations,"
+                             "estimated_seconds,error\n"));
+  EXPECT_THAT(csv, HasSubstr("\nsub/Blank.STP,no holes,0,0,0,0,0,"));
+  for (const char* file : {"good.nc", "good.svg", "tree.json", "report.txt", "holes.json"}) {
+    EXPECT_TRUE(std::filesystem::exists(out_ / "good.step" / file)) << file;
+  }
+  EXPECT_THAT(read_file(out_ / "good.step" / "good.nc"), HasSubstr("G81"));
+
+  // Nothing changed: nothing runs, the rows stay.
+  const ProgramRun again = batch({"--jobs", "2"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_THAT(
+      part_lines(again.err),
+      ElementsAre("good.step: ok (unchanged, not run again)",
+                  ::testing::StartsWith("pipe.step: failed ("),
+                  ::testing::StartsWith("sub/Blank.STP: no holes (unchanged, not run again)"),
+                  ::testing::StartsWith("sub/broken.stp: failed (unchanged")));
+  EXPECT_EQ(nlohmann::json::parse(read_file(out_ / "summary.json")).size(), 4u);
+
+  // Another option makes every part again.
+  const ProgramRun other = batch({"--jobs", "2", "--chamfer", "10"});
+  EXPECT_THAT(other.err, Not(HasSubstr("unchanged")));
+}
+
+}  // namespace
+}  // namespace vantor::testing
