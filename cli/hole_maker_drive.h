@@ -47,9 +47,10 @@ struct HoleMakerRequest {
   bool verify = true;
 };
 
-// Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ..."), EXIT_ADDIN_ERROR
-// when the add-in refused or reported an error (or the waiting was cancelled), EXIT_USAGE when
-// the part cannot be read or a material, library or thread size is not in the dialog's lists
+// Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ...", every toolpath
+// valid), EXIT_ADDIN_ERROR when the add-in refused or reported an error, some operation has no
+// valid toolpath (the add-in's final message names them) or the waiting was cancelled, EXIT_USAGE
+// when the part cannot be read or a material, library or thread size is not in the dialog's lists
 // (one line on stderr naming those that are).
 int run_hole_maker_on_part(const HoleMakerRequest& request);
 

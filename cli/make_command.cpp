@@ -109,8 +109,9 @@ void add_make_command(CLI::App& app, CliContext& context) {
       "generated (Ctrl-C presses its Cancel). Then the setup's operation tree and the setup\n"
       "sheet go to stdout; --post, --svg and --sheet write the G-code program, the hole map\n"
       "and the setup sheet as an HTML page.\n"
-      "Exit status 0 when the run completed, 1 when the add-in refused or reported an error or\n"
-      "the waiting was cancelled, 2 for bad usage, an unknown name or an unreadable part.");
+      "Exit status 0 when the run completed with every toolpath valid, 1 when the add-in refused\n"
+      "or reported an error, some operation has no valid toolpath or the waiting was cancelled,\n"
+      "2 for bad usage, an unknown name or an unreadable part.");
   make->add_option("part", options->part, "STEP file of the part (millimetres)")
       ->required()
       ->type_name("PART.step");

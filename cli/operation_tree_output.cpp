@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace vantor::cli {
@@ -9,6 +10,8 @@ namespace vantor::cli {
 namespace {
 
 const std::string FOLDER_STRATEGY = "folder";
+// How the host marks an operation whose toolpath it could not make: "error: <reason>".
+const std::string GENERATION_ERROR_PREFIX = "error: ";
 
 // The settings a machinist checks first, with the label they are shown under, in this order.
 const std::array<std::pair<const char*, const char*>, 12> KEY_SETTINGS = {{
@@ -45,6 +48,14 @@ std::string tool_text(const host::sim::ToolSnapshot& tool) {
   return text;
 }
 
+// The host's reason when the operation has no valid toolpath; nothing otherwise.
+std::optional<std::string> generation_error(const host::sim::OperationNode& node) {
+  if (node.generationState.rfind(GENERATION_ERROR_PREFIX, 0) != 0) {
+    return std::nullopt;
+  }
+  return node.generationState.substr(GENERATION_ERROR_PREFIX.size());
+}
+
 const std::string* written(const host::sim::OperationNode& node, const std::string& name) {
   for (const auto& [parameter, expression] : node.writtenParameters) {
     if (parameter == name) {
@@ -75,6 +86,9 @@ void print_node(std::ostream& out, const host::sim::OperationNode& node, int dep
   if (!settings.empty()) {
     out << indent << "    " << settings << '\n';
   }
+  if (const auto error = generation_error(node)) {
+    out << indent << "    NO TOOLPATH: " << *error << '\n';
+  }
 }
 
 nlohmann::ordered_json item_json(const host::sim::OperationNode& node) {
@@ -98,6 +112,9 @@ nlohmann::ordered_json item_json(const host::sim::OperationNode& node) {
   }
   item["parameters"] = std::move(parameters);
   item["faces"] = node.faceTokens.size();
+  if (const auto error = generation_error(node)) {
+    item["toolpath_error"] = *error;
+  }
   if (node.strategy == FOLDER_STRATEGY) {
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& child : node.children) {

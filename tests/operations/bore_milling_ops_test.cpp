@@ -101,6 +101,65 @@ TEST_F(BoreMillingOpsTest, AMissingRoughingEndMillSkipsBoreMillingWithOneWarning
                                       "selected library. Skipping Bore Milling."));
 }
 
+// The bores are 12 and 14 mm: a finishing end mill finishes only the bores strictly wider than
+// it, and one warning names the smallest bore it had to leave.
+TEST_F(BoreMillingOpsTest, AFinishingEndMillFinishesOnlyTheBoresItCanEnter) {
+  struct Case {
+    double finishing_mm;
+    std::vector<std::size_t> finished;  // indexes into the bore faces
+    std::string warning;                // empty: none
+  };
+  const std::vector<Case> cases = {
+      {10.0, {0, 1}, ""},
+      {11.99, {0, 1}, ""},
+      {12.0,
+       {1},
+       "Warning: Finishing End Mill \u00F812.00 mm does not fit the smallest bore (\u00F812.00 "
+       "mm). "
+       "Skipping Finishing for 1 of 2 bore(s)."},
+      {13.0,
+       {1},
+       "Warning: Finishing End Mill \u00F813.00 mm does not fit the smallest bore (\u00F812.00 "
+       "mm). "
+       "Skipping Finishing for 1 of 2 bore(s)."},
+      {16.0,
+       {},
+       "Warning: Finishing End Mill \u00F816.00 mm does not fit the smallest bore (\u00F812.00 "
+       "mm). "
+       "Skipping Finishing for 2 of 2 bore(s)."},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.finishing_mm);
+    const auto lib = library({flatEndMill(8), flatEndMill(c.finishing_mm)},
+                             "Case" + std::to_string(i) + ".json");
+    const std::size_t messages_before = messages().size();
+    const std::size_t nodes_before = tree().size();
+
+    const auto ops = bore(lib, 8.0, c.finishing_mm);
+
+    const auto nodes = tree();
+    if (c.finished.empty()) {
+      EXPECT_THAT(names(ops), ElementsAre("Roughing (Bore)"));
+    } else {
+      EXPECT_THAT(names(ops), ElementsAre("Roughing (Bore)", "Finishing (Bore)"));
+      std::vector<std::string> finished;
+      for (const std::size_t index : c.finished) {
+        finished.push_back(bore_faces_[index]);
+      }
+      ASSERT_EQ(nodes.size(), nodes_before + 2);
+      EXPECT_EQ(nodes.back().faceTokens, finished);
+    }
+    EXPECT_EQ(nodes.at(nodes_before).faceTokens, bore_faces_);  // roughing takes every bore
+    if (c.warning.empty()) {
+      EXPECT_EQ(messages().size(), messages_before);
+    } else {
+      ASSERT_EQ(messages().size(), messages_before + 1);
+      EXPECT_EQ(messages().back(), c.warning);
+    }
+  }
+}
+
 TEST_F(BoreMillingOpsTest, HolesWithoutFacesAreLeftOutOfTheBoreFaces) {
   HoleRecord faceless = records_[0];
   faceless.all_faces.clear();

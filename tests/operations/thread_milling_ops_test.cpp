@@ -1,3 +1,4 @@
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ ToolEntry mill(double diameter, double pitch, const std::string& description) {
 
 class ThreadMillingOpsTest : public OperationsTest {};
 
-TEST_F(ThreadMillingOpsTest, TheWidestMillThatFitsCutsTheThreadWithPitchAndOffset) {
+TEST_F(ThreadMillingOpsTest, TheWidestMillThatFitsTheDrilledHoleCutsTheThreadWithPitchAndOffset) {
   open_part(PartBuilder().plate(40, 30, 10).throughHole(15, 15, 6.83));
   const auto records = holes();
   const auto lib =
@@ -37,7 +38,8 @@ TEST_F(ThreadMillingOpsTest, TheWidestMillThatFitsCutsTheThreadWithPitchAndOffse
   const auto nodes = tree();
   ASSERT_EQ(nodes.size(), 1u);
   EXPECT_EQ(nodes[0].strategy, "thread");
-  EXPECT_EQ(nodes[0].tool->name, "TM7.9");
+  // The hole is drilled at 6.8 mm: 7.9 and 8.0 mm would not get in.
+  EXPECT_EQ(nodes[0].tool->name, "TM6.5");
   EXPECT_EQ(nodes[0].faceTokens, tokens({records[0].tap_face}));
   EXPECT_THAT(written_names(nodes[0]),
               ElementsAre("holeMode", "circularFaces", "threadPitch", "pitchDiameterOffset",
@@ -52,7 +54,7 @@ TEST_F(ThreadMillingOpsTest, TheWidestMillThatFitsCutsTheThreadWithPitchAndOffse
            Pair("bottomHeight_mode", "'from hole bottom'"), Pair("bottomHeight_offset", "0 mm"),
            Pair("topHeight_mode", "'from hole top'"), Pair("topHeight_offset", "0 mm"),
            Pair("doMultiplePasses", "true"), Pair("stepover", "0.5 mm"),
-           Pair("tool_spindleSpeed", "6044.0")}));
+           Pair("tool_spindleSpeed", "7346.0")}));
   EXPECT_THAT(messages(), IsEmpty());
 }
 
@@ -86,7 +88,50 @@ TEST_F(ThreadMillingOpsTest, ThreadsWithoutAFittingMillAreReportedOnceEach) {
               ElementsAre("Warning: No 'thread mill' tool found for Pitch 1.50 mm in selected "
                           "library. Skipping M10x1.5.",
                           "Warning: Found tools for Pitch 1.25 mm, but NONE are small enough to "
-                          "fit inside M8x1.25 (\u00F88.00 mm)."));
+                          "fit inside M8x1.25 (drilled \u00F86.80 mm)."));
+}
+
+// M8x1.25 is drilled at 6.8 mm: a mill must be strictly narrower than that, however much
+// narrower than the thread's 8 mm it is.
+TEST_F(ThreadMillingOpsTest, AMillIsFittedAgainstTheTapDrillDiameter) {
+  struct Case {
+    std::vector<double> mill_diameters;
+    std::string chosen;  // empty: none fits
+  };
+  const std::vector<Case> cases = {
+      {{6.0, 7.9}, "TM6"}, {{7.9, 6.0}, "TM6"}, {{6.0, 6.79, 6.8}, "TM6.79"},
+      {{6.8}, ""},         {{7.9}, ""},
+  };
+  open_part(PartBuilder().plate(40, 30, 10).throughHole(15, 15, 6.83));
+  const auto records = holes();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.chosen.empty() ? "none fits" : c.chosen);
+    std::vector<ToolEntry> tools;
+    for (const double diameter : c.mill_diameters) {
+      std::ostringstream name;
+      name << "TM" << diameter;
+      tools.push_back(mill(diameter, 1.25, name.str()));
+    }
+    const auto lib = library(tools, "Case" + std::to_string(i) + ".json");
+    const auto folder = _get_folder_ops_list(setup_, "Case " + std::to_string(i));
+    const std::size_t messages_before = messages().size();
+
+    const auto ops =
+        _helper_create_thread_milling_ops(records, setup_, lib, material_, ui_, folder);
+
+    if (c.chosen.empty()) {
+      EXPECT_EQ(ops.count(), 0u);
+      ASSERT_EQ(messages().size(), messages_before + 1);
+      EXPECT_EQ(messages().back(),
+                "Warning: Found tools for Pitch 1.25 mm, but NONE are small enough to fit inside "
+                "M8x1.25 (drilled \u00F86.80 mm).");
+    } else {
+      ASSERT_EQ(ops.count(), 1u);
+      EXPECT_EQ(host::cam::Operation::cast(ops.item(0))->tool()->name(), c.chosen);
+      EXPECT_EQ(messages().size(), messages_before);
+    }
+  }
 }
 
 TEST_F(ThreadMillingOpsTest, AnOffsetBelowZeroSkipsTheThreadAndZeroIsWritten) {

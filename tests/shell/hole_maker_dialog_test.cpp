@@ -137,6 +137,29 @@ TEST_F(HoleMakerTest, LibrariesAreFoundAtEveryDepthAndListedByRelativePath) {
   EXPECT_THAT(messages(), IsEmpty());
 }
 
+// A shop's shared folder linked into the root is listed; a folder reached directly keeps its
+// own name however many links lead to it; link cycles end; hidden and dangling links are passed.
+TEST_F(HoleMakerTest, LibrariesInLinkedFoldersAreListedOnceEach) {
+  namespace fs = std::filesystem;
+  writeLibraryFile("Shop/Drills.json");
+  writeLibraryFile(".versions/2024/Mills.json");
+  const fs::path shared = appdata() / "Shared libraries";
+  fs::create_directories(shared / "Taps");
+  std::ofstream(shared / "Taps" / "Taps.json") << "{}";
+  fs::create_directory_symlink(shared, libraryRoot() / "Shop" / "Shared");
+  fs::create_directory_symlink(libraryRoot() / ".versions" / "2024", libraryRoot() / "Current");
+  fs::create_directory_symlink(libraryRoot() / "Shop", libraryRoot() / "Favourites");
+  fs::create_directory_symlink(libraryRoot(), shared / "Taps" / "Back to the root");
+  fs::create_directory_symlink(shared, libraryRoot() / ".Hidden link");
+  fs::create_directory_symlink(libraryRoot() / "Gone", libraryRoot() / "Dangling");
+  loadAddin();
+  openHoleMaker();
+
+  EXPECT_THAT(items("toolLibrary"),
+              ElementsAre("Current/Mills.json", "Shop/Drills.json", "Shop/Shared/Taps/Taps.json"));
+  EXPECT_THAT(messages(), IsEmpty());
+}
+
 TEST_F(HoleMakerTest, DiscoveryRunsAtEveryOpening) {
   writeLibraryFile("First.json");
   loadAddin();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -132,14 +133,21 @@ TEST_F(HoleMakerRunTest, EachOtherCheckShowsItsOwnMessageAndCreatesNothing) {
   }
 }
 
-TEST_F(HoleMakerRunTest, AMaterialWithAnEmptyRecordIsRefusedByName) {
-  writeUserMaterials(R"({"Empty Preset": {}})");
-  run(tappedPlate(), [](host::sim::Driver& driver) {
-    driver.pick("materialPreset", "Empty Preset");
-    driver.tick("createNormalDrillingOps", true);
-  });
-  EXPECT_THAT(messages(), ElementsAre("default|Error: Could not find data for 'Empty Preset'"));
-  EXPECT_THAT(operationPaths(), IsEmpty());
+// Only a mapping with entries holds cutting data: any other record would let every operation
+// run on the host's default speeds.
+TEST_F(HoleMakerRunTest, AMaterialWhoseRecordIsNoFilledMappingIsRefusedByName) {
+  writeUserMaterials(R"({"Empty": {}, "Z": 0, "Blank": "", "Off": false, "Null": null,
+                         "List": [1, 2], "Empty List": []})");
+  for (const std::string name : {"Empty", "Z", "Blank", "Off", "Null", "List", "Empty List"}) {
+    SCOPED_TRACE(name);
+    run(tappedPlate(), [&name](host::sim::Driver& driver) {
+      driver.pick("materialPreset", name);
+      driver.tick("createNormalDrillingOps", true);
+    });
+    EXPECT_THAT(messages(), ElementsAre("default|Error: Could not find data for '" + name + "'"));
+    EXPECT_THAT(operationPaths(), IsEmpty());
+    driver().clearRecords();
+  }
 }
 
 TEST_F(HoleMakerRunTest, ALibraryFileTheHostCannotOpenIsNamedByItsUrl) {
@@ -245,6 +253,62 @@ TEST_F(HoleMakerRunTest, APlainCounterboreIsBothDrilledAndBoreMilled) {
               ElementsAre("Drilling/", "Drilling/Center Drill (Normal Holes)",
                           "Drilling/Drill ⌀6.600 mm", "Drilling/Drill ⌀11.000 mm", "Bore Milling/",
                           "Bore Milling/Roughing (Bore)", "Bore Milling/Finishing (Bore)"));
+}
+
+TEST_F(HoleMakerRunTest, AFinishingEndMillWiderThanTheCounterboreIsLeftOutWithAWarning) {
+  run(host::occt::PartBuilder().plate(40.0, 30.0, 15.0).counterbore(20.0, 15.0, 9.0, 5.0, 6.6),
+      [](host::sim::Driver& driver) { tickBore(driver, "6", "10"); });
+  EXPECT_THAT(operationPaths(), ElementsAre("Bore Milling/", "Bore Milling/Roughing (Bore)"));
+  EXPECT_THAT(messages(),
+              ElementsAre("default|Warning: Finishing End Mill ø10.00 mm does not fit the "
+                          "smallest bore (ø9.00 mm). Skipping Finishing for 1 of 1 bore(s).",
+                          "default|Hole Maker completed: 1 operation(s) created!"));
+}
+
+// The counterbore above an M8 thread is no part of the thread: it is drilled and bored as a
+// plain counterbore would be, while the thread goes to its own folder with its tap drill.
+TEST_F(HoleMakerRunTest, ATappedCounterboreKeepsItsCounterbore) {
+  struct Case {
+    std::string name;
+    std::function<void(host::sim::Driver&)> fill;
+    std::vector<std::string> paths;
+  };
+  const std::vector<Case> cases = {
+      {"drilled and tapped",
+       [](host::sim::Driver& driver) {
+         driver.tick("createNormalDrillingOps", true);
+         driver.tick("createTappingOps", true);
+       },
+       {"Drilling/", "Drilling/Center Drill (Normal Holes)", "Drilling/Drill ⌀11.000 mm",
+        "Tapping H6/", "Tapping H6/Center Drill (Tapped Holes)", "Tapping H6/Drill For M8x1.25",
+        "Tapping H6/Tap M8x1.25"}},
+      {"thread-milled and bored",
+       [](host::sim::Driver& driver) {
+         tickThreadCut(driver, "M8x1.25", "M8x1.25");
+         tickBore(driver, "8", "10");
+       },
+       {"Thread Cutting/", "Thread Cutting/Center Drill (Tapped Holes)",
+        "Thread Cutting/Drill For M8x1.25", "Thread Cutting/Thread (Mill) M8x1.25", "Bore Milling/",
+        "Bore Milling/Roughing (Bore)", "Bore Milling/Finishing (Bore)"}},
+      {"only tapped",
+       [](host::sim::Driver& driver) { driver.tick("createTappingOps", true); },
+       {"Tapping H6/", "Tapping H6/Center Drill (Tapped Holes)", "Tapping H6/Drill For M8x1.25",
+        "Tapping H6/Tap M8x1.25"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    restartHost();
+    run(host::occt::PartBuilder()
+            .plate(40.0, 30.0, 15.0)
+            .counterbore(20.0, 15.0, 11.0, 5.0, M8_MODELLED),
+        test.fill);
+    EXPECT_EQ(operationPaths(), test.paths);
+    const auto operations =
+        std::count_if(test.paths.begin(), test.paths.end(),
+                      [](const std::string& path) { return path.back() != '/'; });
+    EXPECT_EQ(lastMessage(), "default|Hole Maker completed: " + std::to_string(operations) +
+                                 " operation(s) created!");
+  }
 }
 
 // ---- Chamfers, progress and the final count -------------------------------------------------

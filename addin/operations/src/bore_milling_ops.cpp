@@ -1,4 +1,6 @@
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "creator_support.h"
 #include "vantor/holes/fixed_text.h"
@@ -8,6 +10,10 @@ namespace vantor {
 using namespace operations_detail;
 
 namespace {
+
+// Tolerance (mm) of the comparison of an end mill with a bore, as the Hole Maker compares the
+// roughing end mill with a counterbore.
+constexpr double BORE_FIT_EPSILON_MM = 0.000001;
 
 ToolPtr flat_end_mill(const LibraryPtr& mainLib, double diameter_cm) {
   return first_tool(mainLib, {text_criterion("tool_type", "flat end mill"),
@@ -54,6 +60,30 @@ void add_finishing(const Faces& faces, const ToolPtr& tool, const SetupPtr& setu
   add_operation(folder_ops, opIn, ops);
 }
 
+// The bores the finishing end mill can enter: those strictly wider than it. For the rest, one
+// warning that names the smallest bore, and they keep their roughing pass alone.
+Faces bores_the_finishing_mill_enters(const Faces& bore_faces, double finishing_dia_mm,
+                                      const UiPtr& ui) {
+  Faces finish_faces;
+  std::optional<double> smallest_left_out_mm;
+  for (const FacePtr& face : bore_faces) {
+    const double bore_dia_mm = face_diameter_cm(face) * 10.0;
+    if (bore_dia_mm > finishing_dia_mm + BORE_FIT_EPSILON_MM) {
+      finish_faces.push_back(face);
+    } else if (!smallest_left_out_mm || bore_dia_mm < *smallest_left_out_mm) {
+      smallest_left_out_mm = bore_dia_mm;
+    }
+  }
+  if (smallest_left_out_mm) {
+    show(ui, "Warning: Finishing End Mill \u00F8" + fixed_text(finishing_dia_mm, 2) +
+                 " mm does not fit the smallest bore (\u00F8" +
+                 fixed_text(*smallest_left_out_mm, 2) + " mm). Skipping Finishing for " +
+                 std::to_string(bore_faces.size() - finish_faces.size()) + " of " +
+                 std::to_string(bore_faces.size()) + " bore(s).");
+  }
+  return finish_faces;
+}
+
 }  // namespace
 
 host::core::ObjectCollection _helper_create_bore_milling_ops(
@@ -93,7 +123,11 @@ host::core::ObjectCollection _helper_create_bore_milling_ops(
         add_roughing(rough_faces, roughingTool, setup, material_db, ui, folder_ops, ops);
         // A missing finishing end mill is not reported: the roughing pass alone is made.
         if (finishingTool) {
-          add_finishing(rough_faces, finishingTool, setup, material_db, ui, folder_ops, ops);
+          const Faces finish_faces =
+              bores_the_finishing_mill_enters(rough_faces, finishing_dia_mm, ui);
+          if (!finish_faces.empty()) {
+            add_finishing(finish_faces, finishingTool, setup, material_db, ui, folder_ops, ops);
+          }
         }
         return ops;
       });

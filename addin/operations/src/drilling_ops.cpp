@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "creator_support.h"
+#include "drill_tip_room.h"
 #include "vantor/holes/decimal_rounding.h"
 #include "vantor/holes/fixed_text.h"
 
@@ -59,11 +60,14 @@ host::core::ObjectCollection _helper_create_drilling_ops(
                          " mm found in selected library. Skipping.");
             continue;
           }
-          const InputPtr opIn =
-              create_operation_input(setup, "drill", drill, "Drill \u2300" + diameter_mm + " mm");
-          write_deep_drilling_settings(opIn, is_through, faces);
-          _apply_feeds_and_speeds(opIn, drill, material_db, "Drilling", ui);
-          add_operation(folder_ops, opIn, ops);
+          // A through segment is a hole's deepest: its tip goes through the bottom where the
+          // part leaves it room.
+          std::vector<DrilledHole> segments;
+          for (const FacePtr& face : faces) {
+            segments.push_back({face, {face}});
+          }
+          add_deep_drilling_operations("Drill \u2300" + diameter_mm + " mm", drill, is_through,
+                                       segments, setup, material_db, ui, folder_ops, ops);
         }
         return ops;
       });

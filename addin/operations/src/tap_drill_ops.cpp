@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "creator_support.h"
+#include "drill_tip_room.h"
 #include "vantor/holes/decimal_rounding.h"
 #include "vantor/holes/fixed_text.h"
 
@@ -14,7 +15,7 @@ namespace {
 // Key of a tap-drill group: standard drill diameter (cm, 6 decimals), through flag and thread
 // designation. The map order is the order of creation.
 using TapDrillKey = std::tuple<double, bool, std::string>;
-using TapDrillGroups = std::map<TapDrillKey, Faces>;
+using TapDrillGroups = std::map<TapDrillKey, std::vector<DrilledHole>>;
 
 TapDrillGroups group_by_tap_drill(const std::vector<HoleRecord>& holes) {
   TapDrillGroups groups;
@@ -26,8 +27,8 @@ TapDrillGroups group_by_tap_drill(const std::vector<HoleRecord>& holes) {
     // Records of the hole analysis have one diameter per face and are drilled through; only a
     // record whose two lists differ gets a blind drilling.
     const bool is_through = hole.actual_diameters_cm.size() == hole.all_faces.size();
-    Faces& faces = groups[{drill_dia_cm, is_through, hole.thread_designation}];
-    faces.insert(faces.end(), hole.all_faces.begin(), hole.all_faces.end());
+    groups[{drill_dia_cm, is_through, hole.thread_designation}].push_back(
+        {hole.tap_face, hole.all_faces});
   }
   return groups;
 }
@@ -54,7 +55,7 @@ host::core::ObjectCollection _helper_create_tap_drills(
                                material_db, ui, folder_ops, ops);
     }
 
-    for (const auto& [key, faces] : group_by_tap_drill(holes)) {
+    for (const auto& [key, drilled_holes] : group_by_tap_drill(holes)) {
       const auto& [drill_dia_cm, is_through, designation] = key;
       const ToolPtr drill = first_tool(mainLib, {text_criterion("tool_type", "drill"),
                                                  length_criterion("tool_diameter", drill_dia_cm)});
@@ -63,11 +64,9 @@ host::core::ObjectCollection _helper_create_tap_drills(
                      " mm found for " + designation + " in selected library. Skipping.");
         continue;
       }
-      const InputPtr opIn =
-          create_operation_input(setup, "drill", drill, "Drill For " + designation);
-      write_deep_drilling_settings(opIn, is_through, faces);
-      _apply_feeds_and_speeds(opIn, drill, material_db, "Drilling", ui);
-      add_operation(folder_ops, opIn, ops);
+      // The tip goes through the bottom of the thread's segment where the part leaves it room.
+      add_deep_drilling_operations("Drill For " + designation, drill, is_through, drilled_holes,
+                                   setup, material_db, ui, folder_ops, ops);
     }
     return ops;
   });

@@ -40,10 +40,11 @@ ThreadGroups group_by_thread(const std::vector<HoleRecord>& holes) {
   return grouped_by_thread;
 }
 
-// The largest of the library's thread mills that is strictly narrower than the thread; among
-// equal diameters the one the library returned first. Null when none fits (tools without a
-// diameter never do).
-ToolPtr widest_fitting_mill(const std::vector<ToolPtr>& mills, double nominal_dia_cm) {
+// The largest of the library's thread mills that is strictly narrower than the hole it enters,
+// which is drilled at the tap-drill diameter (a mill as wide as the thread itself would not get
+// in); among equal diameters the one the library returned first. Null when none fits (tools
+// without a diameter never do).
+ToolPtr widest_fitting_mill(const std::vector<ToolPtr>& mills, double drilled_dia_cm) {
   std::vector<std::pair<ToolPtr, double>> valid_tools_with_dia;
   for (const ToolPtr& tool : mills) {
     const Ptr<host::cam::CAMParameter> dia_param = tool->parameters()->itemByName("tool_diameter");
@@ -51,7 +52,7 @@ ToolPtr widest_fitting_mill(const std::vector<ToolPtr>& mills, double nominal_di
       continue;
     }
     const double tool_dia_cm = parameter_number(dia_param);
-    if (tool_dia_cm < nominal_dia_cm) {
+    if (tool_dia_cm < drilled_dia_cm) {
       valid_tools_with_dia.emplace_back(tool, tool_dia_cm);
     }
   }
@@ -133,11 +134,11 @@ host::core::ObjectCollection _helper_create_thread_milling_ops(
                    " mm in selected library. Skipping " + thread.designation + ".");
       continue;
     }
-    const ToolPtr best_tool = widest_fitting_mill(mills, thread.nominal_dia_cm);
+    const ToolPtr best_tool = widest_fitting_mill(mills, thread.drill_dia_cm);
     if (!best_tool) {
       show(ui, "Warning: Found tools for Pitch " + pitch_mm +
                    " mm, but NONE are small enough to fit inside " + thread.designation +
-                   " (\u00F8" + fixed_text(thread.nominal_dia_cm * 10, 2) + " mm).");
+                   " (drilled \u00F8" + fixed_text(thread.drill_dia_cm * 10, 2) + " mm).");
       continue;
     }
     add_thread_milling_operation(thread, faces, best_tool, setup, material_db, ui, folder_ops,

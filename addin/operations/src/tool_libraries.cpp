@@ -2,13 +2,21 @@
 // folder, and opening the one the Hole Maker dialog names through the host's library manager.
 // The add-in never reads a library file itself; it only lists paths and hands the host a URL.
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 #include "vantor/addin_state.h"
 #include "vantor/failure_text.h"
@@ -45,40 +53,83 @@ bool has_library_extension(const std::string& name) {
   return true;
 }
 
+// A folder as the file system knows it, whatever path reaches it.
+struct FolderIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator<(const FolderIdentity& other) const {
+    return std::tie(device, inode) < std::tie(other.device, other.inode);
+  }
+};
+
+std::optional<FolderIdentity> identity_of(const fs::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FolderIdentity{info.st_dev, info.st_ino};
+}
+
 // Every library file below `root`, at any depth. Names beginning with a dot are hidden: such
 // files are not listed and such folders are not entered. Folders that cannot be read are
-// passed over, and symbolic links to folders are not followed, so a link cycle cannot trap the
-// search.
+// passed over. Links to folders are followed (a shop's shared folder is often linked in), after
+// the folders reached without links, and a folder is entered only once, known by its device and
+// inode: a folder that is also reached directly keeps its own name, and a link cycle ends.
 std::map<std::string, std::string> find_library_files(const fs::path& root) {
   std::map<std::string, std::string> found;
   std::error_code error;
   if (!fs::is_directory(root, error)) {
     return found;  // a file where the folder should be holds no libraries
   }
-  fs::recursive_directory_iterator walk(root, fs::directory_options::skip_permission_denied, error);
-  if (error) {
-    throw fs::filesystem_error("cannot list the library folder", root, error);
-  }
-  for (; walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+  std::set<FolderIdentity> entered;
+  std::deque<fs::path> folders{root};
+  std::deque<fs::path> linked_folders;
+  while (!folders.empty() || !linked_folders.empty()) {
+    const bool through_link = folders.empty();
+    std::deque<fs::path>& queue = through_link ? linked_folders : folders;
+    const fs::path folder = std::move(queue.front());
+    queue.pop_front();
+    const auto identity = identity_of(folder);
+    if (!identity || !entered.insert(*identity).second) {
+      continue;
+    }
+    fs::directory_iterator listing(folder, fs::directory_options::skip_permission_denied, error);
     if (error) {
-      throw fs::filesystem_error("cannot list the library folder", root, error);
+      if (folder == root) {
+        throw fs::filesystem_error("cannot list the library folder", root, error);
+      }
+      error.clear();
+      continue;  // an unreadable folder below the root holds nothing we can offer
     }
-    const fs::directory_entry& entry = *walk;
-    const fs::path name = entry.path().filename();
-    if (begins_with_dot(name)) {
-      walk.disable_recursion_pending();  // a hidden folder is not entered
-      continue;
+    // In name order, so that of two links to one folder the same one names it every time.
+    std::vector<fs::directory_entry> entries;
+    for (; listing != fs::directory_iterator(); listing.increment(error)) {
+      if (error) {
+        throw fs::filesystem_error("cannot list the library folder", folder, error);
+      }
+      entries.push_back(*listing);
     }
-    std::error_code unreadable;
-    if (!entry.is_regular_file(unreadable) || !has_library_extension(name.string())) {
-      continue;
+    if (error) {
+      throw fs::filesystem_error("cannot list the library folder", folder, error);
     }
-    const std::string relative_path_url = entry.path().lexically_relative(root).generic_string();
-    const std::string& display_name = relative_path_url;
-    found[display_name] = relative_path_url;
-  }
-  if (error) {
-    throw fs::filesystem_error("cannot list the library folder", root, error);
+    std::sort(entries.begin(), entries.end());
+    for (const fs::directory_entry& entry : entries) {
+      const fs::path name = entry.path().filename();
+      if (begins_with_dot(name)) {
+        continue;  // hidden: neither listed nor entered
+      }
+      std::error_code unreadable;
+      if (entry.is_directory(unreadable)) {
+        (entry.is_symlink(unreadable) ? linked_folders : folders).push_back(entry.path());
+        continue;
+      }
+      if (!entry.is_regular_file(unreadable) || !has_library_extension(name.string())) {
+        continue;
+      }
+      const std::string relative_path_url = entry.path().lexically_relative(root).generic_string();
+      const std::string& display_name = relative_path_url;
+      found[display_name] = relative_path_url;
+    }
   }
   return found;
 }

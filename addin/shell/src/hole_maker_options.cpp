@@ -58,7 +58,9 @@ std::optional<MaterialRecord> selected_material(const Ptr<UserInterface>& ui) {
   }
   const std::string selected_material_name = selected_name(ids::MATERIAL_PRESET);
   const auto record = live_material_db.find(selected_material_name);
-  if (record == live_material_db.end() || record->is_null() || record->empty()) {
+  // Only a mapping with entries carries cutting data; 0, "", false, a list or an empty mapping
+  // would let every operation run on the host's default speeds.
+  if (record == live_material_db.end() || !record->is_object() || record->empty()) {
     ui->messageBox("Error: Could not find data for '" + selected_material_name + "'");
     return std::nullopt;
   }

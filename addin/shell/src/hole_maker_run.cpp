@@ -3,6 +3,7 @@
 #include <string>
 
 #include "checked.h"
+#include "generation_outcome.h"
 #include "hole_maker_options.h"
 #include "hole_partition.h"
 #include "toolpath_progress.h"
@@ -125,8 +126,8 @@ void run_hole_maker(const Ptr<Application>& app, const Ptr<CommandInputs>& input
   if (!generate_toolpaths_with_progress(context->cam, all_ops_to_generate, ui)) {
     return;  // cancelled: the operations stay, no final message
   }
-  ui->messageBox("Hole Maker completed: " + std::to_string(all_ops_to_generate.count()) +
-                 " operation(s) created!");
+  ui->messageBox(
+      final_message(all_ops_to_generate.count(), operations_without_toolpath(all_ops_to_generate)));
 }
 
 }  // namespace vantor

@@ -20,7 +20,9 @@ struct PartitionOptions {
 
 // The analysed holes sorted into the groups the operation creators take, each in analysis
 // order. A plain hole may be both drilled and bore-milled; a tapped hole is thread-milled
-// (nominal diameter inside the range), else tapped, else left to the chamfer alone.
+// (nominal diameter inside the range), else tapped, else left to the chamfer alone. The
+// segments of a tapped counterbore above its thread go with the plain holes, as a record of
+// their own.
 struct HolePartition {
   std::vector<HoleRecord> normal_holes_list;
   std::vector<HoleRecord> tapped_holes_for_tapping;

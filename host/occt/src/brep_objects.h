@@ -81,6 +81,10 @@ class OcctBody final : public fusion::BRepBody, public std::enable_shared_from_t
   std::string name() const override;
   fusion::BRepFaces faces() const override;
   fusion::BRepEdges edges() const override;
+  fusion::BRepFaces findBRepUsingRay(const core::Point3D& originPoint,
+                                     const core::Vector3D& rayDirection,
+                                     std::vector<core::Point3D>& hitPoints,
+                                     double maxDistance) const override;
 
   const TopoDS_Shape& shape() const { return shape_; }
 
@@ -91,8 +95,10 @@ class OcctBody final : public fusion::BRepBody, public std::enable_shared_from_t
  private:
   struct Topology;
   struct Adjacency;
+  struct RayTargets;
   const Topology& topology() const;
   const Adjacency& adjacency() const;
+  RayTargets& rayTargets() const;
 
   TopoDS_Shape shape_;
   std::string name_;
@@ -100,6 +106,8 @@ class OcctBody final : public fusion::BRepBody, public std::enable_shared_from_t
   std::shared_ptr<BodyArena> arena_;
   mutable std::unique_ptr<Topology> topology_;
   mutable std::unique_ptr<Adjacency> adjacency_;
+  // Face boxes and per-face intersectors for ray casts, made on the first cast.
+  mutable std::unique_ptr<RayTargets> rayTargets_;
 };
 
 }  // namespace host::occt

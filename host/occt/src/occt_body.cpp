@@ -4,6 +4,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "body_ray_targets.h"
 #include "brep_objects.h"
 #include "host/api/core/host_call.h"
 #include "occt_guard.h"
@@ -21,12 +22,6 @@ std::string makeTokenPrefix(const std::string& name) {
 }
 
 }  // namespace
-
-struct OcctBody::Topology {
-  ShapeTopology shape;
-  fusion::BRepFaces faces;
-  fusion::BRepEdges edges;
-};
 
 struct OcctBody::Adjacency {
   std::vector<fusion::BRepEdges> edgesOfFace;

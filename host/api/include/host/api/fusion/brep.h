@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/api/core/base.h"
 #include "host/api/core/collection.h"
@@ -8,6 +9,7 @@
 #include "host/api/core/matrix3d.h"
 #include "host/api/core/point3d.h"
 #include "host/api/core/surfaces.h"
+#include "host/api/core/vector3d.h"
 
 namespace host::fusion {
 
@@ -34,6 +36,14 @@ class BRepBody : public core::Base {
   virtual std::string name() const = 0;
   virtual BRepFaces faces() const = 0;
   virtual BRepEdges edges() const = 0;
+  // The faces that a ray from `originPoint` along `rayDirection` meets within `maxDistance`
+  // (cm, along the ray), nearest first; `hitPoints` gets where it meets each of them, in the
+  // same order. A face met at several points comes once per point; a ray through an edge meets
+  // both faces there. Throws HostError for a direction of zero length.
+  virtual BRepFaces findBRepUsingRay(const core::Point3D& originPoint,
+                                     const core::Vector3D& rayDirection,
+                                     std::vector<core::Point3D>& hitPoints,
+                                     double maxDistance) const = 0;
 };
 
 class BRepFace : public core::Base {
