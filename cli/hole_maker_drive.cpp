@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "every_side_make.h"
 #include "host_session.h"
 #include "operation_tree_output.h"
 #include "output_file.h"
@@ -166,6 +167,62 @@ bool waiting_cancelled(const host::sim::Driver& driver) {
 
 }  // namespace
 
+int make_in_active_setup(HostSession& session, const std::string& button,
+                         const HoleMakerRequest& request, const std::string& program_name,
+                         std::ostream& out) {
+  host::sim::Driver& driver = session.driver();
+  int exit_code = EXIT_OK;
+  driver.pressButton(button);
+  if (!driver.hasOpenDialog()) {
+    std::cerr << "vantor: the \"" << HOLE_MAKER_BUTTON << "\" dialog did not open\n";
+    return EXIT_ADDIN_ERROR;
+  }
+  if (!request_fits_dialog(driver, request)) {
+    driver.pressCancel();
+    return EXIT_USAGE;
+  }
+  fill_dialog(driver, request);
+  {
+    CancelOnInterrupt ctrl_c;
+    driver.pressOk();
+  }
+  if (driver.hasOpenDialog()) {
+    driver.pressCancel();
+  }
+  if (waiting_cancelled(driver)) {
+    std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
+                 "stay in the setup\n";
+    exit_code = EXIT_ADDIN_ERROR;
+  } else if (!run_completed(driver)) {
+    exit_code = EXIT_ADDIN_ERROR;
+  }
+
+  const auto setup = session.active_setup();
+  const std::string setup_name = setup ? setup->name() : "";
+  const auto tree = driver.operationTree();
+  print_operation_tree(out, setup_name, tree);
+  out << std::flush;
+  if (request.json_file &&
+      !write_whole_file(*request.json_file, operation_tree_json(setup_name, tree).dump(2) + '\n')) {
+    exit_code = EXIT_USAGE;
+  }
+  ProgramOutputs outputs{.post_file = request.post_file,
+                         .svg_file = request.svg_file,
+                         .machine = request.machine,
+                         .sheet_file = request.sheet_file,
+                         .part_file = request.part,
+                         .material = request.material,
+                         .toolpaths = std::nullopt};
+  if (request.post_file && request.verify && !checked_before_posting(session, request, outputs)) {
+    exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
+  }
+  if (!write_program_outputs(session, program_name, outputs, out)) {
+    exit_code = EXIT_USAGE;
+  }
+  out << std::flush;
+  return exit_code;
+}
+
 int run_hole_maker_on_part(const HoleMakerRequest& request) {
   HostSession session(progress_bar_printer(isatty(STDERR_FILENO) != 0));
   if (!open_part(session, request.part, request.placement)) {
@@ -183,55 +240,9 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
 
   int exit_code = EXIT_OK;
   try {
-    driver.pressButton(*button);
-    if (!driver.hasOpenDialog()) {
-      std::cerr << "vantor: the \"" << HOLE_MAKER_BUTTON << "\" dialog did not open\n";
-      return EXIT_ADDIN_ERROR;
-    }
-    if (!request_fits_dialog(driver, request)) {
-      driver.pressCancel();
-      session.host().unloadAddIn();
-      return EXIT_USAGE;
-    }
-    fill_dialog(driver, request);
-    {
-      CancelOnInterrupt ctrl_c;
-      driver.pressOk();
-    }
-    if (driver.hasOpenDialog()) {
-      driver.pressCancel();
-    }
-    if (waiting_cancelled(driver)) {
-      std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
-                   "stay in the setup\n";
-      exit_code = EXIT_ADDIN_ERROR;
-    } else if (!run_completed(driver)) {
-      exit_code = EXIT_ADDIN_ERROR;
-    }
-
-    const auto setup = session.active_setup();
-    const std::string setup_name = setup ? setup->name() : "";
-    const auto tree = driver.operationTree();
-    print_operation_tree(std::cout, setup_name, tree);
-    std::cout << std::flush;
-    if (request.json_file &&
-        !write_whole_file(*request.json_file,
-                          operation_tree_json(setup_name, tree).dump(2) + '\n')) {
-      exit_code = EXIT_USAGE;
-    }
-    ProgramOutputs outputs{.post_file = request.post_file,
-                           .svg_file = request.svg_file,
-                           .machine = request.machine,
-                           .sheet_file = request.sheet_file,
-                           .part_file = request.part,
-                           .material = request.material,
-                           .toolpaths = std::nullopt};
-    if (request.post_file && request.verify && !checked_before_posting(session, request, outputs)) {
-      exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
-    }
-    if (!write_program_outputs(session, request.part.stem().string(), outputs, std::cout)) {
-      exit_code = EXIT_USAGE;
-    }
+    exit_code = request.all_sides ? make_every_side(session, *button, request, std::cout)
+                                  : make_in_active_setup(session, *button, request,
+                                                         request.part.stem().string(), std::cout);
     std::cout << std::flush;
     session.host().unloadAddIn();
   } catch (const std::exception& error) {
