@@ -307,6 +307,8 @@ void add_batch_command(CLI::App& app, CliContext& context) {
       ->type_name("MIN:MAX");
   batch->add_option("--bore", options->bore, "as for 'vantor make'")->type_name("ROUGH,FINISH");
   batch->add_option("--chamfer", options->chamfer, "as for 'vantor make'")->type_name("DIA");
+  batch->add_flag("--all-sides", options->all_sides,
+                  "as for 'vantor make': one setup and program per side the holes need");
   batch->add_option("--jobs", options->jobs, "parts made at once (default: the cores)")
       ->type_name("N")
       ->check(CLI::Range(1u, 1024u));

@@ -92,29 +92,6 @@ void count_tree(const nlohmann::json& tree, int& operations, int& failed) {
   count_operations(tree.value("operations", nlohmann::json::array()), operations, failed);
 }
 
-// "Estimated machining time: 4:52 (...)" or "1:02:03", every setup's sheet added up.
-std::optional<double> estimated_seconds(const std::string& report) {
-  const std::string prefix = "Estimated machining time: ";
-  std::optional<double> total;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(prefix, 0) != 0) {
-      continue;
-    }
-    std::istringstream clock(line.substr(prefix.size()));
-    double seconds = 0.0;
-    for (long long part = 0; clock >> part;) {
-      seconds = seconds * 60.0 + static_cast<double>(part);
-      if (clock.peek() != ':') {
-        break;
-      }
-      clock.get();
-    }
-    total = total.value_or(0.0) + seconds;
-  }
-  return total;
-}
-
 // The last thing a run said was wrong: its own "vantor: " line, else the last message box.
 std::string error_text(const std::filesystem::path& log) {
   std::istringstream lines(read_text(log));
@@ -155,6 +132,29 @@ std::string optional_text(const std::optional<int>& value) {
 
 }  // namespace
 
+// "Estimated machining time: 4:52 (...)" or "1:02:03", every setup's sheet added up.
+std::optional<double> sum_estimated_seconds(const std::string& report) {
+  const std::string prefix = "Estimated machining time: ";
+  std::optional<double> total;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) {
+      continue;
+    }
+    std::istringstream clock(line.substr(prefix.size()));
+    double seconds = 0.0;
+    for (long long part = 0; clock >> part;) {
+      seconds = seconds * 60.0 + static_cast<double>(part);
+      if (clock.peek() != ':') {
+        break;
+      }
+      clock.get();
+    }
+    total = total.value_or(0.0) + seconds;
+  }
+  return total;
+}
+
 PartFiles part_files(const std::filesystem::path& folder, const std::string& name) {
   return {folder,
           folder / "holes.json",
@@ -179,14 +179,25 @@ PartRow read_part_row(const std::string& part, const PartFiles& files, const Job
   if (const auto survey = read_json(files.holes_json)) {
     row.holes = hole_counts(*survey);
   }
-  if (const auto tree = read_json(files.tree_json)) {
-    int operations = 0;
-    int failed = 0;
-    count_tree(*tree, operations, failed);
-    row.operations = operations;
-    row.failed_operations = failed;
+  // One tree, or with every side one per side: tree-+Z.json, tree--X.json, ...
+  const std::string sided_prefix = files.tree_json.stem().string() + "-";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(files.folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const bool tree_file = entry.path() == files.tree_json || (name.rfind(sided_prefix, 0) == 0 &&
+                                                               entry.path().extension() == ".json");
+    if (!tree_file) {
+      continue;
+    }
+    if (const auto tree = read_json(entry.path())) {
+      int operations = 0;
+      int failed = 0;
+      count_tree(*tree, operations, failed);
+      row.operations = row.operations.value_or(0) + operations;
+      row.failed_operations = row.failed_operations.value_or(0) + failed;
+    }
   }
-  row.estimated_seconds = estimated_seconds(read_text(files.report));
+  row.estimated_seconds = sum_estimated_seconds(read_text(files.report));
 
   const bool surveyed = !outcome.exit_codes.empty() && outcome.exit_codes[0] == 0;
   const bool made = outcome.exit_codes.size() > 1 && outcome.exit_codes[1] == 0;

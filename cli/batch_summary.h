@@ -48,6 +48,10 @@ struct PartRow {
   std::string input_hash;
 };
 
+// The machining times of every setup sheet in `report` ("Estimated machining time: 4:52",
+// "1:02:03"), added up, in seconds; nothing when it holds no sheet.
+std::optional<double> sum_estimated_seconds(const std::string& report);
+
 // Whether the row counts as a failed part of the batch.
 bool row_failed(const PartRow& row);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "every_side_make.h"
 #include "host_session.h"
 #include "printable_text.h"
 #include "program_check.h"
@@ -168,6 +169,58 @@ bool waiting_cancelled(const host::sim::Driver& driver) {
 
 }  // namespace
 
+int make_in_active_setup(HostSession& session, const std::string& button,
+                         const HoleMakerRequest& request, const std::string& program_name,
+                         std::ostream& out) {
+  host::sim::Driver& driver = session.driver();
+  int exit_code = EXIT_OK;
+  driver.pressButton(button);
+  if (!driver.hasOpenDialog()) {
+    std::cerr << "vantor: the \"" << HOLE_MAKER_BUTTON << "\" dialog did not open\n";
+    return EXIT_ADDIN_ERROR;
+  }
+  if (!request_fits_dialog(driver, request)) {
+    driver.pressCancel();
+    return EXIT_USAGE;
+  }
+  fill_dialog(driver, request);
+  std::optional<CancelOnInterrupt> ctrl_c(std::in_place);
+  driver.pressOk();
+  if (driver.hasOpenDialog()) {
+    driver.pressCancel();
+  }
+  const bool cancelled = waiting_cancelled(driver) || interrupts != 0;
+  ctrl_c.reset();
+  if (cancelled) {
+    std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
+                 "stay in the setup\n";
+    exit_code = EXIT_ADDIN_ERROR;
+  } else if (!run_completed(driver)) {
+    exit_code = EXIT_ADDIN_ERROR;
+  }
+
+  ProgramOutputs program{.post_file = request.post_file,
+                         .svg_file = request.svg_file,
+                         .machine = request.machine,
+                         .sheet_file = request.sheet_file,
+                         .part_file = request.part,
+                         .material = request.material,
+                         .toolpaths = std::nullopt};
+  if (!cancelled && request.post_file && request.verify &&
+      !checked_before_posting(session, request, program)) {
+    exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
+  }
+  const int outputs = print_and_write_outputs(session, program_name, cancelled,
+                                              {.json_file = request.json_file,
+                                               .program = program,
+                                               .renumber_tools = request.renumber_tools});
+  if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
+    exit_code = outputs;
+  }
+  out << std::flush;
+  return exit_code;
+}
+
 int run_hole_maker_on_part(const HoleMakerRequest& request) {
   if (const auto refusal = refuse_make_outputs(request)) {
     std::cerr << "vantor: " << *refusal << '\n';
@@ -189,50 +242,9 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
 
   int exit_code = EXIT_OK;
   try {
-    driver.pressButton(*button);
-    if (!driver.hasOpenDialog()) {
-      std::cerr << "vantor: the \"" << HOLE_MAKER_BUTTON << "\" dialog did not open\n";
-      return EXIT_ADDIN_ERROR;
-    }
-    if (!request_fits_dialog(driver, request)) {
-      driver.pressCancel();
-      session.host().unloadAddIn();
-      return EXIT_USAGE;
-    }
-    fill_dialog(driver, request);
-    std::optional<CancelOnInterrupt> ctrl_c(std::in_place);
-    driver.pressOk();
-    if (driver.hasOpenDialog()) {
-      driver.pressCancel();
-    }
-    const bool cancelled = waiting_cancelled(driver) || interrupts != 0;
-    ctrl_c.reset();
-    if (cancelled) {
-      std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
-                   "stay in the setup\n";
-      exit_code = EXIT_ADDIN_ERROR;
-    } else if (!run_completed(driver)) {
-      exit_code = EXIT_ADDIN_ERROR;
-    }
-
-    ProgramOutputs program{.post_file = request.post_file,
-                           .svg_file = request.svg_file,
-                           .machine = request.machine,
-                           .sheet_file = request.sheet_file,
-                           .part_file = request.part,
-                           .material = request.material,
-                           .toolpaths = std::nullopt};
-    if (!cancelled && request.post_file && request.verify &&
-        !checked_before_posting(session, request, program)) {
-      exit_code = exit_code == EXIT_OK ? EXIT_ADDIN_ERROR : exit_code;
-    }
-    const int outputs = print_and_write_outputs(session, request.part.stem().string(), cancelled,
-                                                {.json_file = request.json_file,
-                                                 .program = program,
-                                                 .renumber_tools = request.renumber_tools});
-    if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
-      exit_code = outputs;
-    }
+    exit_code = request.all_sides ? make_every_side(session, *button, request, std::cout)
+                                  : make_in_active_setup(session, *button, request,
+                                                         request.part.stem().string(), std::cout);
     std::cout << std::flush;
     session.host().unloadAddIn();
   } catch (const std::exception& error) {

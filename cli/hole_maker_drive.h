@@ -8,17 +8,21 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
 #include "cli_context.h"
 #include "host/post/machine_definition.h"
+#include "host_session.h"
 #include "part_opening.h"
 
 namespace vantor::cli {
 
 struct HoleMakerRequest {
   std::filesystem::path part;
+  // One setup per side the part's holes need, instead of the one placed by `placement`.
+  bool all_sides = false;
   std::filesystem::path addin_dir;
   PartPlacement placement;
   std::string library;
@@ -52,5 +56,12 @@ struct HoleMakerRequest {
 // when the part cannot be read or a material, library or thread size is not in the dialog's lists
 // (one line on stderr naming those that are).
 int run_hole_maker_on_part(const HoleMakerRequest& request);
+
+// Presses "Hole Maker" (`button`) in the session's active setup with the request's choices,
+// then writes that setup's tree to `out` and the files the request asks for, the program named
+// `program_name`. Returns the exit code as above.
+int make_in_active_setup(HostSession& session, const std::string& button,
+                         const HoleMakerRequest& request, const std::string& program_name,
+                         std::ostream& out);
 
 }  // namespace vantor::cli

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "every_side_make.h"
 #include "hole_maker_drive.h"
 #include "machine_option.h"
 #include "vector_option.h"
@@ -28,6 +29,7 @@ struct MakeOptions {
   std::optional<std::string> json_file;
   std::optional<std::string> post_file;
   std::optional<std::string> svg_file;
+  bool all_sides = false;
   std::string machine;
   std::optional<std::string> sheet_file;
   bool renumber_tools = false;
@@ -64,6 +66,7 @@ std::optional<Triple> optional_triple(const std::string& text) {
 HoleMakerRequest request_from(const MakeOptions& options, const CliContext& context) {
   HoleMakerRequest request;
   request.part = options.part;
+  request.all_sides = options.all_sides;
   request.addin_dir = context.addin_dir;
   request.placement = {.origin_mm = optional_triple(options.origin),
                        .z_axis = optional_triple(options.z_axis),
@@ -168,6 +171,7 @@ void add_make_command(CLI::App& app, CliContext& context) {
                  "does not accept (1-99 unless the machine says otherwise), free numbers; the "
                  "program header, the tree and the "
                  "setup sheet name them (without it such a program is refused)");
+  add_all_sides_flag(*make, options->all_sides);
   make->callback([options, &context] {
     HoleMakerRequest request = request_from(*options, context);
     if (!options->machine.empty()) {

@@ -1,15 +1,17 @@
 // Toolpath generation and posting for perforated plates of 100 to 10,000 holes given in a
 // scattered order, as an analysis may list them: a deep-drilling cycle (grouping the faces,
-// finding the short visit order) and a helical bore per hole (many moves per hole), each
-// generated alone and then posted to G-code. Then the visit order alone on layouts that are
-// hard for a search grid: one row, a row with one hole 1e-9 mm off it, a row turned by 1e-12,
-// and every hole on one spot. Per-hole times should stay flat as the count grows; `BigO` /
-// `RMS` lines report the fit to O(n).
+// finding the short visit order), the same over the plate's material (an R plane per hole, a
+// look along the way to each next one) and a helical bore per hole (many moves per hole), each
+// generated alone and then posted to G-code. Then the visit order alone on layouts that are hard
+// for a search grid: one row, a row with one hole 1e-9 mm off it, a row turned by 1e-12, and
+// every hole on one spot. Per-hole times should stay flat as the count grows; `BigO` / `RMS`
+// lines report the fit to O(n).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -53,6 +55,21 @@ OperationData drilling(std::size_t holes) {
   op.drillTipThroughBottom = true;
   op.spindleSpeed = 1200.0;
   op.feedPlunge = 120.0;
+  return op;
+}
+
+// The same drilling over the plate's material: an R plane per hole and a look along the way to
+// each next hole. The field has 0.5 mm cells, as the host makes them.
+OperationData drillingOverThePlate(std::size_t holes) {
+  OperationData op = drilling(holes);
+  const auto side = std::ceil(std::sqrt(static_cast<double>(holes)));
+  const double width = 20.0 + 12.0 * side;
+  auto field = std::make_shared<host::cam::toolpath::HeightField>(
+      host::cam::toolpath::Point2{0.0, 0.0}, 0.5, static_cast<std::size_t>(width / 0.5) + 1,
+      static_cast<std::size_t>(width / 0.5) + 1, 0.0);
+  field->raiseTriangle({0, 0, 10}, {width, 0, 10}, {width, width, 10});
+  field->raiseTriangle({0, 0, 10}, {width, width, 10}, {0, width, 10});
+  op.material = std::move(field);
   return op;
 }
 
@@ -143,6 +160,9 @@ void BM_VisitOrder(benchmark::State& state) {
 void BM_GenerateDrilling(benchmark::State& state) {
   generate(state, drilling);
 }
+void BM_GenerateDrillingOverThePlate(benchmark::State& state) {
+  generate(state, drillingOverThePlate);
+}
 void BM_GenerateBoring(benchmark::State& state) {
   generate(state, boring);
 }
@@ -156,6 +176,12 @@ void BM_PostBoring(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GenerateDrilling)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateDrillingOverThePlate)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

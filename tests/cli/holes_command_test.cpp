@@ -7,6 +7,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <regex>
 
@@ -24,6 +25,7 @@ using ::testing::HasSubstr;
 
 const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kAddinFolder = VANTOR_TEST_ADDIN_DIR;
+const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
 
 // A 100 x 60 x 20 mm plate with holes from three sides:
 //   from the top (+Z): three 6.6 mm through holes at y = 20 and an 8 mm blind hole 10 deep;
@@ -57,6 +59,9 @@ class HolesCommandTest : public ::testing::Test {
                                          ("vantor_holes_test_" + std::to_string(random())));
     std::filesystem::create_directories(*scratch_ / "appdata");
     host::occt::writeStepInMillimetres(three_sided_plate(), part());
+    const auto libraries = *scratch_ / "appdata" / "Autodesk" / "CAM360" / "libraries" / "Local";
+    std::filesystem::create_directories(libraries);
+    std::filesystem::copy_file(kExampleTools, libraries / "tools.json");
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -165,6 +170,32 @@ TEST_F(HolesCommandTest, WithoutAllSidesOnlyTheTopIsListed) {
       lines_matching(run.out, std::regex("^\\S+: \\d+ holes reachable$", std::regex::multiline)),
       ElementsAre("+Z: 4 holes reachable"));
   EXPECT_THAT(run.out, HasSubstr("\nSetups needed: 1 (+Z 4 holes)\n"));
+}
+
+// The setups `vantor holes` plans are the ones `make --all-sides` makes: a program per side,
+// named after it, each with its own sheet, then the total.
+TEST_F(HolesCommandTest, MakeAllSidesWritesAProgramPerSetup) {
+  const auto program = *scratch_ / "sides" / "plate.nc";
+  std::filesystem::create_directories(program.parent_path());
+  const ProgramRun run =
+      vantor({"make", part().string(), "--library", "tools.json", "--material", "AL6061 (Al-Mg-Si)",
+              "--drilling", "--tapping", "--all-sides", "--post", program.string()});
+
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("\nSetups: 3 (+Z 4 holes, +X 2 holes, -Z 1 holes)\n"
+                                 "Estimated machining time, all setups: "));
+  for (const char* side : {"+Z", "+X", "-Z"}) {
+    const auto file = program.parent_path() / ("plate-" + std::string(side) + ".nc");
+    EXPECT_THAT(run.out, HasSubstr("G-code program written to " + file.string() + "\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nSetup Sheet: " + std::string(side) + "\n"));
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+  // The end face's two holes are tapped from +X: its program holds the M6 and M5 taps.
+  std::ifstream in(program.parent_path() / "plate-+X.nc");
+  const std::string side_program((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+  EXPECT_THAT(side_program, HasSubstr("G84"));
+  EXPECT_EQ(lines_matching(run.out, std::regex("\n\\+X\n  ")).size(), 1u) << run.out;
 }
 
 TEST_F(HolesCommandTest, AnUnreadablePartIsAUsageError) {

@@ -40,6 +40,25 @@ bool ownsEdge(double ax, double ay, double bx, double by) {
   return by < ay || (by == ay && bx < ax);
 }
 
+// Whether a counter-clockwise triangle (seen from above) meets the square tile: no edge has all
+// four corners of the tile strictly outside it.
+template <typename Triangle>
+bool touchesTile(const Triangle& t, double x0, double y0, double size) {
+  for (int k = 0; k < 3; ++k) {
+    const int n = (k + 1) % 3;
+    bool anyInside = false;
+    for (const double cx : {x0, x0 + size}) {
+      for (const double cy : {y0, y0 + size}) {
+        anyInside = anyInside || edgeFunction(t.x[k], t.y[k], t.x[n], t.y[n], cx, cy) >= 0.0;
+      }
+    }
+    if (!anyInside) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void addWalls(const TopoDS_Shape& shape, std::uint32_t body, std::vector<HoleWall>& walls) {
   for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
     const TopoDS_Face& face = TopoDS::Face(faces.Current());
@@ -87,7 +106,7 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
     }
     // Meshing writes into the shape's faces; the caller's shape stays as it was.
     const TopoDS_Shape shape = BRepBuilderAPI_Copy(bodies[index].shape, true, false).Shape();
-    const BRepMesh_IncrementalMesh mesher(shape, kMeshDeflection, false, 0.25, true);
+    const BRepMesh_IncrementalMesh mesher(shape, kMeshDeflection, false, 0.25, false);
     addWalls(shape, index, walls_);
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
       const TopoDS_Face& face = TopoDS::Face(faces.Current());
@@ -153,6 +172,9 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
     const int r1 = std::clamp(static_cast<int>(std::floor((hiY - y0_) / size)), 0, tileRows_ - 1);
     for (int row = r0; row <= r1; ++row) {
       for (int column = c0; column <= c1; ++column) {
+        if (!touchesTile(triangle, tileX0(column), tileY0(row), size)) {
+          continue;  // long slivers of big faces cross few of the tiles their box spans
+        }
         const std::size_t at = static_cast<std::size_t>(row) * tileColumns_ + column;
         tileTriangles_[at].push_back(t);
         ceilings_[at] = std::max(ceilings_[at], top);

@@ -1,0 +1,92 @@
+#include "every_side_make.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include "batch_summary.h"
+#include "hole_maker_drive.h"
+#include "host/post/setup_sheet.h"
+#include "side_survey.h"
+
+namespace vantor::cli {
+
+namespace {
+
+// "+Z" as it stands; a direction "0.4226,-0.9063,0.0000" without its commas.
+std::string file_tag(const std::string& side) {
+  std::string tag = side;
+  std::replace(tag.begin(), tag.end(), ',', '_');
+  return tag;
+}
+
+// NAME.EXT -> NAME-<side>.EXT beside it.
+std::optional<std::filesystem::path> for_side(const std::optional<std::filesystem::path>& file,
+                                              const std::string& tag) {
+  if (!file) {
+    return std::nullopt;
+  }
+  std::filesystem::path sided = *file;
+  sided.replace_filename(file->stem().string() + "-" + tag + file->extension().string());
+  return sided;
+}
+
+}  // namespace
+
+void add_all_sides_flag(CLI::App& make, bool& all_sides) {
+  CLI::Option* flag = make.add_flag(
+      "--all-sides", all_sides,
+      "one setup per side the holes need (fewest setups, see 'vantor holes --all-sides'), each\n"
+      "named after its side with its WCS Z out of that side and its origin at the part's box\n"
+      "corner (lowest X, Y, highest Z); files get the side in their names: NAME-<side>.nc");
+  for (const char* placing : {"--origin", "--z-axis", "--x-axis"}) {
+    if (CLI::Option* other = make.get_option_no_throw(placing)) {
+      flag->excludes(other);
+    }
+  }
+}
+
+int make_every_side(HostSession& session, const std::string& button,
+                    const HoleMakerRequest& request, std::ostream& out) {
+  const auto survey = survey_sides(session, true);
+  if (!survey) {
+    return EXIT_ADDIN_ERROR;
+  }
+  const auto first = session.active_setup();
+  const auto document = session.host().activeDocument();
+  if (survey->plan.sides.empty() || !first || !document || !document->cam()) {
+    // No side has a hole to make: the Hole Maker says so itself, in the part's own setup.
+    return make_in_active_setup(session, button, request, request.part.stem().string(), out);
+  }
+
+  int exit_code = EXIT_OK;
+  double total_seconds = 0.0;
+  std::string sides_made;
+  for (std::size_t i = 0; i < survey->plan.sides.size(); ++i) {
+    const SideView& side = survey->sides[survey->plan.sides[i]];
+    const auto setup = document->addSetup(side.name, first->modelList());
+    place_setup(*setup, side);
+    document->cam()->activate(setup);
+
+    const std::string tag = file_tag(side.name);
+    HoleMakerRequest sided = request;
+    sided.json_file = for_side(request.json_file, tag);
+    sided.post_file = for_side(request.post_file, tag);
+    sided.svg_file = for_side(request.svg_file, tag);
+    sided.sheet_file = for_side(request.sheet_file, tag);
+    std::ostringstream shown;
+    const int code = make_in_active_setup(session, button, sided,
+                                          request.part.stem().string() + "-" + tag, shown);
+    out << (i == 0 ? "" : "\n") << shown.str() << std::flush;
+    exit_code = std::max(exit_code, code);
+    total_seconds += sum_estimated_seconds(shown.str()).value_or(0.0);
+    sides_made += (sides_made.empty() ? "" : ", ") + side.name + " " +
+                  std::to_string(survey->plan.hole_counts[i]) + " holes";
+  }
+  out << "\nSetups: " << survey->plan.sides.size() << " (" << sides_made << ")\n"
+      << "Estimated machining time, all setups: " << host::post::durationText(total_seconds) << '\n'
+      << std::flush;
+  return exit_code;
+}
+
+}  // namespace vantor::cli
