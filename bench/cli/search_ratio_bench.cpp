@@ -103,7 +103,6 @@ void BareRead(benchmark::State& state) {
   XSAlgo::SetAlgoContainer(healing);
 }
 
-
 void Search(benchmark::State& state) {
   const std::string file = plateFile(static_cast<int>(state.range(0))).string();
   for (auto _ : state) {

@@ -25,7 +25,6 @@ std::filesystem::path& dataFolder() {
   return folder;
 }
 
-
 std::filesystem::path plateFile(int holes) {
   static std::map<int, std::filesystem::path> written;
   if (const auto known = written.find(holes); known != written.end()) {

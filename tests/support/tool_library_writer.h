@@ -28,15 +28,15 @@ namespace vantor::testing {
 struct ToolEntry {
   std::string type;  // "drill", "spot drill", "tap right hand", "thread mill", "holder", ...
   bool inInches = false;
-  std::optional<double> diameter;       // DC
-  std::optional<int> flutes;            // NOF
-  std::optional<double> pitch;          // TP
-  std::optional<double> pitchMin;       // TPN
-  std::optional<double> pitchMax;       // TPX
-  std::optional<double> pointAngle;     // SIG, degrees
-  std::optional<double> fluteLength;    // LCF
-  std::optional<double> overallLength;  // OAL
-  std::optional<int> number;            // post-process number
+  std::optional<double> diameter;           // DC
+  std::optional<int> flutes;                // NOF
+  std::optional<double> pitch;              // TP
+  std::optional<double> pitchMin;           // TPN
+  std::optional<double> pitchMax;           // TPX
+  std::optional<double> pointAngle;         // SIG, degrees
+  std::optional<double> fluteLength;        // LCF
+  std::optional<double> overallLength;      // OAL
+  std::optional<int> number;                // post-process number
   std::optional<long long> lengthOffset;    // post-process length-offset
   std::optional<long long> diameterOffset;  // post-process diameter-offset
   std::string description;

@@ -2,8 +2,8 @@
 // first setup.
 #include "host/occt/step_import.h"
 #include "host/sim/sim_host.h"
-#include "host_state.h"
 #include "host/sim/wcs_axes.h"
+#include "host_state.h"
 
 namespace host::sim {
 

@@ -25,19 +25,19 @@ namespace host::cam {
 // A cutting tool as the engine sees it. Lengths in millimetres, angles in degrees. Every
 // number is optional: a tool only has the data its library entry gives it.
 struct ToolData {
-  std::string type;                     // "tool_type", e.g. "drill", "spot drill", "tap right hand"
-  std::string name;                     // the name the host shows
-  std::optional<long long> number;      // "tool_number"
+  std::string type;                 // "tool_type", e.g. "drill", "spot drill", "tap right hand"
+  std::string name;                 // the name the host shows
+  std::optional<long long> number;  // "tool_number"
   std::optional<long long> lengthOffset;    // "tool_lengthOffset", the H register
   std::optional<long long> diameterOffset;  // "tool_diameterOffset", the D register
-  std::optional<double> diameterMm;     // "tool_diameter"
-  std::optional<long long> flutes;      // "tool_numberOfFlutes"
-  std::optional<double> threadPitchMm;  // "tool_threadPitch"
-  std::optional<double> pointAngleDeg;  // "tool_pointAngle" (drills, spot drills)
-  std::optional<double> fluteLengthMm;  // "tool_fluteLength"
-  std::optional<double> overallLengthMm;  // "tool_overallLength"
-  std::optional<double> bodyLengthMm;     // "tool_bodyLength", the length below the holder
-  std::optional<double> cornerRadiusMm;   // "tool_cornerRadius"
+  std::optional<double> diameterMm;         // "tool_diameter"
+  std::optional<long long> flutes;          // "tool_numberOfFlutes"
+  std::optional<double> threadPitchMm;      // "tool_threadPitch"
+  std::optional<double> pointAngleDeg;      // "tool_pointAngle" (drills, spot drills)
+  std::optional<double> fluteLengthMm;      // "tool_fluteLength"
+  std::optional<double> overallLengthMm;    // "tool_overallLength"
+  std::optional<double> bodyLengthMm;       // "tool_bodyLength", the length below the holder
+  std::optional<double> cornerRadiusMm;     // "tool_cornerRadius"
   // A thread mill made for a range of pitches: "tool_threadPitchMin" .. "tool_threadPitchMax".
   std::optional<double> threadPitchMinMm;
   std::optional<double> threadPitchMaxMm;
