@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct ModelCase {
   const char* name;
   std::function<std::vector<verify::SetupBody>()> bodies;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ModelAgreesWithTheSolids : public ::testing::TestWithParam<ModelCase> {};
 
