@@ -10,6 +10,7 @@
 #include <string>
 
 #include "geometry_queries.h"
+#include "host/occt/part_builder.h"
 #include "host/occt/step_import.h"
 #include "mutation_parts.h"
 #include "step_mutations.h"
@@ -48,6 +49,38 @@ TEST(MutatedStepFiles, EveryImportEndsCleanlyAndTheNextGoodImportWorks) {
   }
   EXPECT_GT(outcomes["error"], 0);
   EXPECT_GT(outcomes["model"] + outcomes["partial"], 0);
+}
+
+// The reader skips a word where a number belongs and leaves the number undefined: the pcurve of
+// an edge whose direction came out that way made the translation loop until the time limit.
+TEST(MutatedStepFiles, AWordInPlaceOfANumberIsAnErrorNamingIt) {
+  TempFolder folder;
+  const std::filesystem::path part = folder.file("plate.stp");
+  host::occt::PartBuilder().plate(60.0, 40.0, 10.0).throughHole(15.0, 20.0, 6.0).exportStep(part);
+  const std::string original = readText(part);
+  // The first direction in a face's parameter plane (two ratios).
+  const std::string planeDirection = "DIRECTION('',(1.,0.))";
+  const std::size_t at = original.find(planeDirection);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t number = at + std::string("DIRECTION('',(").size();
+
+  const struct {
+    const char* replacement;
+    const char* named;
+  } cases[] = {{"INF", "INF"}, {"NAN", "NAN"}, {"-INF", "-INF"}, {"1.#INF", "#INF"}};
+  for (const auto& test : cases) {
+    std::string text = original;
+    text.replace(number, 2, test.replacement);
+    const std::filesystem::path file = folder.file(std::string("plate.") + test.named + ".stp");
+    writeText(file, text);
+    try {
+      host::occt::importStep(file);
+      ADD_FAILURE() << test.replacement << ": imported";
+    } catch (const host::occt::StepImportError& error) {
+      EXPECT_EQ(error.what(), "Cannot import STEP file \"" + file.string() + "\": the word " +
+                                  test.named + " stands where a value should be.");
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,23 @@ bool startsToken(char previous) {
   return std::strchr("(,= \t\r\n+-", previous) != nullptr && previous != '\0';
 }
 
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Where a word may start: where a number may, or after the '#' of a reference (1.#INF).
+bool startsWord(char previous) {
+  return startsToken(previous) || previous == '#';
+}
+
+bool continuesWord(char c) {
+  return isLetter(c) || isDigit(c) || c == '_';
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool continuesNumber(char c) {
   return isDigit(c) || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-';
 }
@@ -65,9 +82,10 @@ bool overflowsDouble(const std::string& number) {
   return read.ec == std::errc::result_out_of_range || std::isinf(value);
 }
 
+constexpr std::size_t SHOWN_TEXT = 40;
+
 std::string shortened(const std::string& text) {
-  constexpr std::size_t SHOWN = 40;
-  return text.size() <= SHOWN ? text : text.substr(0, SHOWN) + "...";
+  return text.size() <= SHOWN_TEXT ? text : text.substr(0, SHOWN_TEXT) + "...";
 }
 
 }  // namespace
@@ -108,6 +126,19 @@ void StepTextCheck::feed(std::string_view text) {
         state_ = State::Code;
         code(c);
         break;
+      case State::Word:
+        if (continuesWord(c)) {
+          if (word_.size() <= SHOWN_TEXT) {
+            word_ += c;  // enough to show it
+          }
+          break;
+        }
+        state_ = State::AfterWord;
+        afterWord(c);
+        break;
+      case State::AfterWord:
+        afterWord(c);
+        break;
       case State::Code:
         code(c);
         break;
@@ -147,9 +178,28 @@ void StepTextCheck::code(char c) {
       if (isDigit(c) && startsToken(previous_)) {
         state_ = State::Number;
         number_.assign(1, c);
+      } else if (isLetter(c) && startsWord(previous_)) {
+        state_ = State::Word;
+        // The sign or '#' before it belongs to what the file meant as a number.
+        word_.assign(previous_ == '+' || previous_ == '-' || previous_ == '#' ? 1 : 0, previous_);
+        word_ += c;
       }
       return;
   }
+}
+
+// A word names an entity type or a typed value, and an opening parenthesis follows it; one that a
+// separator or the list's end follows stands where a value belongs.
+void StepTextCheck::afterWord(char c) {
+  if (isBlank(c)) {
+    return;
+  }
+  state_ = State::Code;
+  if (depth_ > 0 && (c == ',' || c == ')')) {
+    flaw_ = "the word " + shortened(word_) + " stands where a value should be.";
+    return;
+  }
+  code(c);
 }
 
 void StepTextCheck::endNumber() {
