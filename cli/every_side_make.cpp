@@ -82,6 +82,10 @@ int make_every_side(HostSession& session, const std::string& button,
   std::optional<double> total_seconds;
   std::string sides_made;
   for (std::size_t i = 0; i < survey->plan.sides.size(); ++i) {
+    sides_made += (sides_made.empty() ? "" : ", ") + survey->sides[survey->plan.sides[i]].name +
+                  " " + std::to_string(survey->plan.hole_counts[i]) + " holes";
+  }
+  for (std::size_t i = 0; i < survey->plan.sides.size(); ++i) {
     const SideView& side = survey->sides[survey->plan.sides[i]];
     const auto setup = document->addSetup(side.name, first->modelList());
     place_setup(*setup, side);
@@ -114,8 +118,10 @@ int make_every_side(HostSession& session, const std::string& button,
     if (const auto seconds = sum_estimated_seconds(shown.str())) {
       total_seconds = total_seconds.value_or(0.0) + *seconds;
     }
-    sides_made += (sides_made.empty() ? "" : ", ") + side.name + " " +
-                  std::to_string(survey->plan.hole_counts[i]) + " holes";
+    if (hole_maker_interrupted() && i + 1 < survey->plan.sides.size()) {
+      std::cerr << "vantor: cancelled; the setups after " << side.name << " were not made\n";
+      break;
+    }
   }
   out << "\nSetups: " << survey->plan.sides.size() << " (" << sides_made << ")\n";
   if (total_seconds) {
