@@ -59,15 +59,9 @@ std::map<std::string, int> hole_counts(const nlohmann::json& survey) {
   return counts;
 }
 
-// A tree item whose toolpath could not be made says so in its generation state.
+// An operation without a valid toolpath, as `vantor make` marks it in its tree.
 bool item_failed(const nlohmann::json& item) {
-  for (const char* key : {"generation", "generation_state", "state", "toolpath"}) {
-    if (item.contains(key) && item[key].is_string() &&
-        item[key].get<std::string>().rfind("error", 0) == 0) {
-      return true;
-    }
-  }
-  return item.contains("valid") && item["valid"].is_boolean() && !item["valid"].get<bool>();
+  return item.contains("toolpath_error");
 }
 
 void count_operations(const nlohmann::json& items, int& operations, int& failed) {

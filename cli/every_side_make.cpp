@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "batch_summary.h"
 #include "hole_maker_drive.h"
 #include "host/post/setup_sheet.h"
+#include "operation_trim.h"
 #include "side_survey.h"
 
 namespace vantor::cli {
@@ -29,6 +31,20 @@ std::optional<std::filesystem::path> for_side(const std::optional<std::filesyste
   std::filesystem::path sided = *file;
   sided.replace_filename(file->stem().string() + "-" + tag + file->extension().string());
   return sided;
+}
+
+// The faces of the holes that `side` reaches but the plan makes from another side.
+std::set<std::string> faces_made_elsewhere(const HoleSurvey& survey, std::size_t side,
+                                           std::size_t& hole_count) {
+  std::set<std::string> tokens;
+  hole_count = 0;
+  for (const SurveyedHole& hole : survey.sides[side].holes) {
+    if (survey.plan.side_of_hole[hole.id] != side) {
+      tokens.insert(hole.face_tokens.begin(), hole.face_tokens.end());
+      ++hole_count;
+    }
+  }
+  return tokens;
 }
 
 }  // namespace
@@ -67,6 +83,10 @@ int make_every_side(HostSession& session, const std::string& button,
     const auto setup = document->addSetup(side.name, first->modelList());
     place_setup(*setup, side);
     document->cam()->activate(setup);
+    // The add-in makes every hole it reaches from this side; the holes planned for other sides
+    // are taken out of its operations again, so that each hole is made in one setup only.
+    std::size_t elsewhere = 0;
+    const auto faces_elsewhere = faces_made_elsewhere(*survey, survey->plan.sides[i], elsewhere);
 
     const std::string tag = file_tag(side.name);
     HoleMakerRequest sided = request;
@@ -74,6 +94,15 @@ int make_every_side(HostSession& session, const std::string& button,
     sided.post_file = for_side(request.post_file, tag);
     sided.svg_file = for_side(request.svg_file, tag);
     sided.sheet_file = for_side(request.sheet_file, tag);
+    if (!faces_elsewhere.empty()) {
+      sided.revise_operations = [&setup, &side, &faces_elsewhere, elsewhere] {
+        const OperationTrim trim = take_faces_out(setup->operations(), faces_elsewhere);
+        std::cerr << "Setup " << side.name << ": " << elsewhere
+                  << " hole(s) made in another setup taken out of its operations, "
+                  << trim.deleted_operations << " operation(s) left without holes deleted\n";
+        return trim.changed;
+      };
+    }
     std::ostringstream shown;
     const int code = make_in_active_setup(session, button, sided,
                                           request.part.stem().string() + "-" + tag, shown);

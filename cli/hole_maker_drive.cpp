@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "every_side_make.h"
@@ -38,6 +40,10 @@ const std::string FINISHING_TEXT = "finishingDiaInput";
 const std::string CHAMFER_BOX = "createChamferOps";
 const std::string CHAMFER_TEXT = "chamferSpotDrillDia";
 const std::string COMPLETED_PREFIX = "Hole Maker completed: ";
+// The run's last message when it created operations of which some have no valid toolpath.
+const std::string TOOLPATHS_MISSING_PREFIX = "Hole Maker created ";
+// How often the wait for generated toolpaths looks at them.
+constexpr std::chrono::milliseconds GENERATION_POLL{10};
 
 // The first Ctrl-C presses Cancel on the progress dialog; a second one ends the program.
 volatile sig_atomic_t interrupts = 0;
@@ -162,6 +168,42 @@ bool run_completed(const host::sim::Driver& driver) {
          driver.uncaughtErrors().empty();
 }
 
+// After the operations were revised: the run itself went well, or its only complaint was
+// toolpaths, and every operation left now has a valid one.
+bool revised_run_completed(HostSession& session) {
+  const host::sim::Driver& driver = session.driver();
+  const auto& boxes = driver.messageBoxes();
+  const bool run_went_well = !boxes.empty() && driver.uncaughtErrors().empty() &&
+                             (boxes.back().text.rfind(COMPLETED_PREFIX, 0) == 0 ||
+                              boxes.back().text.rfind(TOOLPATHS_MISSING_PREFIX, 0) == 0);
+  const auto toolpaths = driver.toolpaths();
+  return run_went_well && std::all_of(toolpaths.begin(), toolpaths.end(),
+                                      [](const auto& each) { return each.error.empty(); });
+}
+
+// Generates the toolpaths of `operations` again, as the person's "Generate" in the host, and
+// waits for them; Ctrl-C cancels the generation. False when it was cancelled.
+bool generate_again(HostSession& session, const host::core::ObjectCollection& operations) {
+  if (operations.count() == 0) {
+    return true;
+  }
+  const auto document = session.host().activeDocument();
+  if (!document || !document->cam()) {
+    return true;
+  }
+  const auto future = document->cam()->generateToolpath(operations);
+  bool cancelled = false;
+  while (!future->isGenerationCompleted()) {
+    if (interrupts != 0 && !cancelled) {
+      session.driver().cancelToolpathGeneration();
+      cancelled = true;
+    }
+    host::core::doEvents();
+    std::this_thread::sleep_for(GENERATION_POLL);
+  }
+  return !cancelled && interrupts == 0;
+}
+
 bool waiting_cancelled(const host::sim::Driver& driver) {
   const auto& dialogs = driver.progressDialogs();
   return !dialogs.empty() && dialogs.back().cancelled;
@@ -189,13 +231,17 @@ int make_in_active_setup(HostSession& session, const std::string& button,
   if (driver.hasOpenDialog()) {
     driver.pressCancel();
   }
-  const bool cancelled = waiting_cancelled(driver) || interrupts != 0;
+  bool cancelled = waiting_cancelled(driver) || interrupts != 0;
+  const bool revised = !cancelled && request.revise_operations;
+  if (revised) {
+    cancelled = !generate_again(session, request.revise_operations());
+  }
   ctrl_c.reset();
   if (cancelled) {
     std::cerr << "vantor: the waiting for the toolpaths was cancelled; the operations created "
                  "stay in the setup\n";
     exit_code = EXIT_ADDIN_ERROR;
-  } else if (!run_completed(driver)) {
+  } else if (revised ? !revised_run_completed(session) : !run_completed(driver)) {
     exit_code = EXIT_ADDIN_ERROR;
   }
 
@@ -213,7 +259,8 @@ int make_in_active_setup(HostSession& session, const std::string& button,
   const int outputs = print_and_write_outputs(session, program_name, cancelled,
                                               {.json_file = request.json_file,
                                                .program = program,
-                                               .renumber_tools = request.renumber_tools});
+                                               .renumber_tools = request.renumber_tools},
+                                              out);
   if (outputs == EXIT_USAGE || exit_code == EXIT_OK) {
     exit_code = outputs;
   }

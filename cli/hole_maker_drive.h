@@ -7,6 +7,7 @@
 // G-code program, the hole map and the HTML setup sheet go to files when asked.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -48,13 +49,18 @@ struct HoleMakerRequest {
   // Tools whose library numbers the machine cannot take get free numbers instead of refusing
   // the program.
   bool renumber_tools = false;
+  // When set, changes the setup's operations after the Hole Maker's run, before anything is
+  // checked or written, as a person would in the host, and names the operations whose
+  // toolpaths are then generated again.
+  std::function<host::core::ObjectCollection()> revise_operations;
 };
 
 // Exit codes: EXIT_OK when the run completed ("Hole Maker completed: ...", every toolpath
-// valid), EXIT_ADDIN_ERROR when the add-in refused or reported an error, some operation has no
-// valid toolpath (the add-in's final message names them) or the waiting was cancelled, EXIT_USAGE
-// when the part cannot be read or a material, library or thread size is not in the dialog's lists
-// (one line on stderr naming those that are).
+// valid; after `revise_operations`, every remaining one), EXIT_ADDIN_ERROR when the add-in
+// refused or reported an error, some operation has no valid toolpath (the add-in's final
+// message names them) or the waiting was cancelled, EXIT_USAGE when the part cannot be read or
+// a material, library or thread size is not in the dialog's lists (one line on stderr naming
+// those that are).
 int run_hole_maker_on_part(const HoleMakerRequest& request);
 
 // Presses "Hole Maker" (`button`) in the session's active setup with the request's choices,

@@ -114,13 +114,13 @@ bool write_program_outputs(HostSession& session, const std::string& program_name
 }
 
 int print_and_write_outputs(HostSession& session, const std::string& program_name, bool cancelled,
-                            const MakeOutputs& outputs) {
+                            const MakeOutputs& outputs, std::ostream& out) {
   const auto setup = session.active_setup();
   const std::string setup_name = setup ? setup->name() : "";
   const auto tree = session.driver().operationTree();
   const PostedSetup posted = posted_setup(session, outputs.program, outputs.renumber_tools);
-  print_operation_tree(std::cout, setup_name, tree, &posted.numbering);
-  std::cout << std::flush;
+  print_operation_tree(out, setup_name, tree, &posted.numbering);
+  out << std::flush;
 
   // A program of a run that did not finish, or of no operations, would tell the machine less
   // than the truth: nothing goes out then.
@@ -148,10 +148,10 @@ int print_and_write_outputs(HostSession& session, const std::string& program_nam
       exit_code = EXIT_USAGE;
     }
   }
-  if (!write_program_outputs(session, program_name, outputs.program, posted, std::cout)) {
+  if (!write_program_outputs(session, program_name, outputs.program, posted, out)) {
     exit_code = EXIT_USAGE;
   }
-  std::cout << std::flush;
+  out << std::flush;
   return exit_code;
 }
 

@@ -69,12 +69,12 @@ struct MakeOutputs {
   bool renumber_tools = false;
 };
 
-// After the run: prints the setup's operation tree to stdout; then, unless the run was
+// After the run: prints the setup's operation tree to `out`; then, unless the run was
 // cancelled or created no operations (said on stderr) or the program's tool numbers are
 // refused (one line), writes the JSON tree, the program, the map and the HTML sheet asked for
 // and prints the setup sheet. Returns EXIT_OK, EXIT_ADDIN_ERROR when the program leaves out a
 // toolpath no machine can run, EXIT_USAGE for a refusal or a file that could not be written.
 int print_and_write_outputs(HostSession& session, const std::string& program_name, bool cancelled,
-                            const MakeOutputs& outputs);
+                            const MakeOutputs& outputs, std::ostream& out);
 
 }  // namespace vantor::cli

@@ -1,6 +1,7 @@
 // The check of a drilling program against its part on perforated plates of 100 and 1,000 holes
 // (real solids from the part builder), next to the generation of the same toolpath: the check
-// meshes the plate, fills the grid cells the tool visits and sweeps the cutter along every move.
+// builds the plate's model (its flat faces scanned from their outlines), fills the grid cells the
+// tool visits and sweeps the cutter along every move.
 // `BM_Check` includes building the part's model (what `vantor make --post` pays); `BM_Sweep`
 // is the sweep alone on a model already built.
 

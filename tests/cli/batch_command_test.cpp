@@ -139,5 +139,31 @@ TEST_F(BatchCommandTest, EveryPartGetsARowAndOnlyChangedPartsRunAgain) {
   EXPECT_THAT(other.err, Not(HasSubstr("unchanged")));
 }
 
+// An 8.4 mm counterbore leaves an 8 mm end mill no room for the roughing stock: the roughing
+// has no toolpath, and the summary counts it as the tree marks it.
+TEST_F(BatchCommandTest, AnOperationWithoutAToolpathIsCountedAsFailed) {
+  host::occt::PartBuilder()
+      .plate(40, 30, 15)
+      .counterbore(20, 15, 8.4, 5, 6.6)
+      .exportStep(parts_ / "counterbore.step");
+
+  const ProgramRun run = batch({"--bore", "8,8"});
+
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("counterbore.step"));
+  const auto summary = nlohmann::json::parse(read_file(out_ / "summary.json"));
+  ASSERT_EQ(summary.size(), 1u) << summary.dump(2);
+  const auto& row = summary[0];
+  EXPECT_EQ(row.at("status"), "failed operations");
+  EXPECT_EQ(row.at("failed_operations"), 1);
+  EXPECT_GT(row.at("operations").get<int>(), 1);
+  EXPECT_THAT(row.at("error").get<std::string>(), HasSubstr("no valid toolpath"));
+  const auto tree = nlohmann::json::parse(read_file(out_ / "counterbore.step" / "tree.json"));
+  EXPECT_THAT(tree.dump(), HasSubstr("\"toolpath_error\""));
+  EXPECT_THAT(read_file(out_ / "summary.csv"),
+              HasSubstr("\ncounterbore.step,failed operations,0,1,0,0,0," +
+                        std::to_string(row.at("operations").get<int>()) + ",1,"));
+}
+
 }  // namespace
 }  // namespace vantor::testing

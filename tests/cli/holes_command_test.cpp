@@ -8,11 +8,14 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <regex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "gcode_reader.h"
 #include "host/occt/part_builder.h"
 #include "host/occt/step_export.h"
 #include "run_program.h"
@@ -196,6 +199,90 @@ TEST_F(HolesCommandTest, MakeAllSidesWritesAProgramPerSetup) {
                                  std::istreambuf_iterator<char>());
   EXPECT_THAT(side_program, HasSubstr("G84"));
   EXPECT_EQ(lines_matching(run.out, std::regex("\n\\+X\n  ")).size(), 1u) << run.out;
+}
+
+// The seconds of "Estimated machining time: 3:00" or "... all setups: 1:02:03" lines, in order.
+std::vector<int> estimated_seconds(const std::string& text, const std::string& label) {
+  std::vector<int> seconds;
+  const std::regex line(label + ": (?:(\\d+):)?(\\d+):(\\d\\d)");
+  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+    const int hours = (*it)[1].matched ? std::stoi((*it)[1]) : 0;
+    seconds.push_back(hours * 3600 + std::stoi((*it)[2]) * 60 + std::stoi((*it)[3]));
+  }
+  return seconds;
+}
+
+// Every hole of the part is drilled by exactly one side's program, the one `vantor holes`
+// plans for it (a through hole reached from both ends included), and the programs are clean.
+TEST_F(HolesCommandTest, MakeAllSidesMakesEachHoleInOneSetupOnly) {
+  struct Case {
+    std::filesystem::path part;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases{
+      {part(), {"--drilling", "--tapping"}},
+      {VANTOR_TEST_DEMO_PART,
+       {"--drilling", "--tapping", "--thread-cut", "M8x1.25:M10x1.5", "--bore", "8,10", "--chamfer",
+        "10"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.part.filename().string());
+    const ProgramRun holes = vantor({"holes", each.part.string(), "--all-sides", "--json"});
+    ASSERT_EQ(holes.exitCode, 0) << holes.err;
+    const auto survey = nlohmann::json::parse(holes.out);
+
+    const auto program = *scratch_ / "once" / "part.nc";
+    std::filesystem::create_directories(program.parent_path());
+    std::vector<std::string> arguments{"make",        each.part.string(), "--library",
+                                       "tools.json",  "--material",       "AL6061 (Al-Mg-Si)",
+                                       "--all-sides", "--post",           program.string()};
+    arguments.insert(arguments.end(), each.options.begin(), each.options.end());
+    const ProgramRun made = vantor(arguments);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    // Per hole, the sides whose program drills it; each program read as the control reads it.
+    std::map<long long, std::vector<std::string>> drilled_from;
+    std::map<long long, std::string> planned_side;
+    for (const auto& side : survey.at("sides")) {
+      const std::string name = side.at("side");
+      for (const auto& hole : side.at("holes")) {
+        planned_side[hole.at("id")] = hole.at("setup");
+      }
+      const auto file = program.parent_path() / ("part-" + name + ".nc");
+      if (!std::filesystem::exists(file)) {
+        continue;
+      }
+      std::ifstream in(file);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      const auto read = toolpath_test::readProgram(text, -1e9);
+      EXPECT_THAT(read.errors, ::testing::IsEmpty()) << name;
+      std::set<long long> here;
+      for (const auto& cycle : read.program.drilled) {
+        const auto hole = std::find_if(
+            side.at("holes").begin(), side.at("holes").end(), [&](const nlohmann::json& h) {
+              return std::abs(h.at("position")[0].get<double>() - cycle.x) < 0.01 &&
+                     std::abs(h.at("position")[1].get<double>() - cycle.y) < 0.01;
+            });
+        ASSERT_NE(hole, side.at("holes").end()) << name << " X" << cycle.x << " Y" << cycle.y;
+        here.insert(hole->at("id").get<long long>());
+      }
+      for (const long long id : here) {
+        drilled_from[id].push_back(name);
+      }
+    }
+    ASSERT_FALSE(planned_side.empty());
+    for (const auto& [id, side] : planned_side) {
+      EXPECT_THAT(drilled_from[id], ElementsAre(side)) << "hole " << id;
+    }
+
+    // The total is the sum of the sides' estimates.
+    const auto sides = estimated_seconds(made.out, "Estimated machining time");
+    const auto total = estimated_seconds(made.out, "Estimated machining time, all setups");
+    ASSERT_EQ(total.size(), 1u) << made.out;
+    EXPECT_EQ(total[0], std::accumulate(sides.begin(), sides.end(), 0));
+    EXPECT_GT(total[0], 0);
+  }
 }
 
 TEST_F(HolesCommandTest, AnUnreadablePartIsAUsageError) {

@@ -55,6 +55,31 @@ TEST_F(CamTest, FoldersHoldTheirOwnOperationsInOrder) {
   EXPECT_EQ(setup_->operations()->count(), 3u);
 }
 
+// A deleted operation leaves its list, a deleted folder takes its operations along, and neither
+// is in a list to delete from again; the browser's tree shows what is left.
+TEST_F(CamTest, DeletedOperationsAndFoldersLeaveTheSetup) {
+  const auto setupOps = operations();
+  const auto drilling = CAMFolder::cast(addFolder(setupOps, "Drilling"));
+  const auto tool = makeTool({"6.8 drill", "drill", 0.68});
+  const auto drillA = drilling->operations()->add(input("drill", tool, {face(6.8)}, "Drill A"));
+  drilling->operations()->add(input("drill", tool, {face(5.0)}, "Drill B"));
+  const auto bore = setupOps->add(input("bore", nullptr, {face(11.0)}, "Bore"));
+
+  EXPECT_TRUE(drillA->deleteMe());
+  EXPECT_FALSE(drillA->deleteMe());
+  EXPECT_EQ(namesAndStrategies(drilling->operations()),
+            (std::vector<std::pair<std::string, std::string>>{{"Drill B", "drill"}}));
+  EXPECT_TRUE(drilling->deleteMe());
+  EXPECT_EQ(namesAndStrategies(setupOps),
+            (std::vector<std::pair<std::string, std::string>>{{"Bore", "bore"}}));
+
+  const auto tree = driver().operationTree();
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_EQ(tree[0].name, "Bore");
+  EXPECT_TRUE(bore->deleteMe());
+  EXPECT_TRUE(driver().operationTree().empty());
+}
+
 TEST_F(CamTest, AnOperationWithoutNameGetsTheHostsName) {
   const auto setupOps = operations();
   EXPECT_EQ(setupOps->add(setupOps->createInput("drill"))->name(), "Drill1");

@@ -12,6 +12,7 @@
 #include <Standard_Failure.hxx>
 
 #include "host/occt/brep.h"
+#include "memory_stream.h"
 
 namespace host::occt {
 
@@ -22,8 +23,8 @@ namespace {
 constexpr char MAGIC[] = "vantor-model-1";
 enum class Kind : std::uint8_t { Body = 1, Occurrence = 2 };
 
-// A stream buffer that appends what is written to a string, and one that reads a range of
-// memory in place: a body's shape goes between its B-Rep bytes and the model's bytes without an
+// A stream buffer that appends what is written to a string (MemoryBuffer reads it back in
+// place): a body's shape goes between its B-Rep bytes and the model's bytes without an
 // intermediate copy.
 class AppendingBuffer : public std::streambuf {
  public:
@@ -54,35 +55,6 @@ class AppendingBuffer : public std::streambuf {
  private:
   std::string& out_;
   std::size_t start_;
-};
-
-class MemoryBuffer : public std::streambuf {
- public:
-  MemoryBuffer(const char* data, std::size_t size) {
-    // The get area is only read from; streambuf asks for non-const pointers.
-    char* begin = const_cast<char*>(data);
-    setg(begin, begin, begin + size);
-  }
-
- protected:
-  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
-                   std::ios_base::openmode which) override {
-    if (!(which & std::ios_base::in)) {
-      return pos_type(off_type(-1));
-    }
-    char* const base = direction == std::ios_base::beg   ? eback()
-                       : direction == std::ios_base::cur ? gptr()
-                                                         : egptr();
-    char* const target = base + offset;
-    if (target < eback() || target > egptr()) {
-      return pos_type(off_type(-1));
-    }
-    setg(eback(), target, egptr());
-    return pos_type(target - eback());
-  }
-  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
-    return seekoff(off_type(position), std::ios_base::beg, which);
-  }
 };
 
 class Writer {

@@ -91,10 +91,26 @@ void appendRecord(std::string_view text, std::string& out) {
   out.append(text.substr(parameterStart));  // unbalanced: the reader will report it
 }
 
-bool mentionsPayloadRecord(std::string_view text) {
-  return std::any_of(kPayloadRecords.begin(), kPayloadRecords.end(), [text](std::string_view type) {
-    return text.find(type) != std::string_view::npos;
+// Every payload record's type holds one of these: three passes over the text find out whether
+// any can be there, where one pass per type took a fiftieth of reading a plain part.
+constexpr std::array<std::string_view, 3> kPayloadWords = {"TESSELLATED", "TRIANGULATED",
+                                                           "COORDINATES_LIST"};
+static_assert(std::all_of(kPayloadRecords.begin(), kPayloadRecords.end(),
+                          [](std::string_view type) {
+                            return std::any_of(kPayloadWords.begin(), kPayloadWords.end(),
+                                               [type](std::string_view word) {
+                                                 return type.find(word) != std::string_view::npos;
+                                               });
+                          }));
+
+bool mentions(std::string_view text, const auto& words) {
+  return std::any_of(words.begin(), words.end(), [text](std::string_view word) {
+    return text.find(word) != std::string_view::npos;
   });
+}
+
+bool mentionsPayloadRecord(std::string_view text) {
+  return mentions(text, kPayloadWords) && mentions(text, kPayloadRecords);
 }
 
 }  // namespace

@@ -29,8 +29,19 @@ namespace host::occt {
 
 namespace {
 
+// An edge's curve in the face's parameters, over the edge's range.
+struct EdgeCurve {
+  Handle(Geom2d_Curve) curve;
+  double first = 0.0;
+  double last = 0.0;
+  bool reversed = false;
+};
+
 struct Wire {
   TopoDS_Wire wire;
+  // Worked out once per wire: on a plane without stored curves every look-up projects the edge
+  // again, which made these look-ups most of the check of a drilled plate's faces.
+  std::vector<EdgeCurve> curves;
   Bnd_Box2d box;
   bool holeSense = false;  // clockwise: the point at infinity lies inside the wire's region
 };
@@ -43,35 +54,39 @@ TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Wire& wire) {
   return single;
 }
 
-// The wire's box in the face's parameters, or nothing when an edge has no curve on the face.
-std::optional<Bnd_Box2d> parameterBox(const TopoDS_Face& face, const TopoDS_Wire& wire) {
-  Bnd_Box2d box;
+// The curves of the wire's edges on the face, in the wire's order, or nothing when an edge has
+// none.
+std::optional<std::vector<EdgeCurve>> curvesOf(const TopoDS_Face& face, const TopoDS_Wire& wire) {
+  std::vector<EdgeCurve> curves;
   for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
-    double first = 0.0;
-    double last = 0.0;
-    const Handle(Geom2d_Curve) curve =
-        BRep_Tool::CurveOnSurface(TopoDS::Edge(edges.Value()), face, first, last);
-    if (curve.IsNull()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+    EdgeCurve curve;
+    curve.curve = BRep_Tool::CurveOnSurface(edge, face, curve.first, curve.last);
+    if (curve.curve.IsNull()) {
       return std::nullopt;
     }
-    BndLib_Add2dCurve::Add(Geom2dAdaptor_Curve(curve, first, last), Precision::Confusion(), box);
+    curve.reversed = edge.Orientation() == TopAbs_REVERSED;
+    curves.push_back(std::move(curve));
+  }
+  return curves;
+}
+
+// The wire's box in the face's parameters.
+Bnd_Box2d parameterBox(const std::vector<EdgeCurve>& curves) {
+  Bnd_Box2d box;
+  for (const EdgeCurve& curve : curves) {
+    BndLib_Add2dCurve::Add(Geom2dAdaptor_Curve(curve.curve, curve.first, curve.last),
+                           Precision::Confusion(), box);
   }
   return box;
 }
 
-std::optional<gp_Pnt2d> pointOn(const TopoDS_Face& face, const TopoDS_Wire& wire) {
-  TopoDS_Iterator edges(wire);
-  if (!edges.More()) {
+std::optional<gp_Pnt2d> pointOn(const std::vector<EdgeCurve>& curves) {
+  if (curves.empty()) {
     return std::nullopt;
   }
-  double first = 0.0;
-  double last = 0.0;
-  const Handle(Geom2d_Curve) curve =
-      BRep_Tool::CurveOnSurface(TopoDS::Edge(edges.Value()), face, first, last);
-  if (curve.IsNull()) {
-    return std::nullopt;
-  }
-  return curve->Value((first + last) / 2.0);
+  const EdgeCurve& curve = curves.front();
+  return curve.curve->Value((curve.first + curve.last) / 2.0);
 }
 
 bool boxHolds(const Bnd_Box2d& outer, const Bnd_Box2d& inner) {
@@ -82,23 +97,19 @@ bool boxHolds(const Bnd_Box2d& outer, const Bnd_Box2d& inner) {
 }
 
 // Twice the area the wire encloses in the face's parameters, signed by its sense (positive
-// counter-clockwise), from its edges' curves sampled in the wire's direction; nothing when an
-// edge has no curve on the face. The sampled polygon's area has the sign of the curves' area
-// except for wires that enclose next to nothing, which the caller leaves to the classifier.
-std::optional<double> twiceSignedArea(const TopoDS_Face& face, const TopoDS_Wire& wire) {
+// counter-clockwise), from its edges' curves sampled in the wire's direction. The sampled
+// polygon's area has the sign of the curves' area except for wires that enclose next to
+// nothing, which the caller leaves to the classifier.
+double twiceSignedArea(const std::vector<EdgeCurve>& curves) {
   constexpr int SAMPLES_PER_CURVE = 32;
   double sum = 0.0;
-  for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
-    const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
-    double first = 0.0;
-    double last = 0.0;
-    const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
-    if (curve.IsNull()) {
-      return std::nullopt;
-    }
-    if (edge.Orientation() == TopAbs_REVERSED) {
+  for (const EdgeCurve& edge : curves) {
+    double first = edge.first;
+    double last = edge.last;
+    if (edge.reversed) {
       std::swap(first, last);
     }
+    const Handle(Geom2d_Curve)& curve = edge.curve;
     const int samples = curve->IsKind(STANDARD_TYPE(Geom2d_Line)) ? 1 : SAMPLES_PER_CURVE;
     gp_Pnt2d previous = curve->Value(first);
     for (int i = 1; i <= samples; ++i) {
@@ -112,16 +123,15 @@ std::optional<double> twiceSignedArea(const TopoDS_Face& face, const TopoDS_Wire
 
 // Whether the wire runs clockwise, so that the point at infinity lies inside the region it
 // bounds: from its area, or by OpenCASCADE's classifier when the area is too small to tell.
-bool runsClockwise(const TopoDS_Face& face, const TopoDS_Wire& wire, const Bnd_Box2d& box) {
+bool runsClockwise(const TopoDS_Face& face, const Wire& wire) {
   double xMin, yMin, xMax, yMax;
-  box.Get(xMin, yMin, xMax, yMax);
+  wire.box.Get(xMin, yMin, xMax, yMax);
   const double boxArea = (xMax - xMin) * (yMax - yMin);
-  if (const std::optional<double> area = twiceSignedArea(face, wire)) {
-    if (std::abs(*area) > 1e-6 * boxArea && boxArea > 0.0) {
-      return *area < 0.0;
-    }
+  const double area = twiceSignedArea(wire.curves);
+  if (std::abs(area) > 1e-6 * boxArea && boxArea > 0.0) {
+    return area < 0.0;
   }
-  const BRepTopAdaptor_FClass2d classifier(faceOfWire(face, wire), Precision::PConfusion());
+  const BRepTopAdaptor_FClass2d classifier(faceOfWire(face, wire.wire), Precision::PConfusion());
   return classifier.PerformInfinitePoint() == TopAbs_IN;
 }
 
@@ -136,13 +146,17 @@ std::optional<std::vector<Wire>> wiresOf(const TopoDS_Face& face) {
         (item.Orientation() != TopAbs_FORWARD && item.Orientation() != TopAbs_REVERSED)) {
       return std::nullopt;
     }
-    Wire wire{TopoDS::Wire(item), {}, false};
-    const std::optional<Bnd_Box2d> box = parameterBox(face, wire.wire);
-    if (!box || box->IsVoid()) {
+    Wire wire{TopoDS::Wire(item), {}, {}, false};
+    std::optional<std::vector<EdgeCurve>> curves = curvesOf(face, wire.wire);
+    if (!curves) {
       return std::nullopt;
     }
-    wire.box = *box;
-    wire.holeSense = runsClockwise(face, wire.wire, wire.box);
+    wire.curves = std::move(*curves);
+    wire.box = parameterBox(wire.curves);
+    if (wire.box.IsVoid()) {
+      return std::nullopt;
+    }
+    wire.holeSense = runsClockwise(face, wire);
     wires.push_back(std::move(wire));
   }
   return wires;
@@ -193,7 +207,7 @@ std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face, bool& chang
     const Wire& wire = (*wires)[i];
     const bool isOuter = i == *outer;
     if (!isOuter) {
-      const std::optional<gp_Pnt2d> point = pointOn(face, wire.wire);
+      const std::optional<gp_Pnt2d> point = pointOn(wire.curves);
       if (!point) {
         return std::nullopt;
       }

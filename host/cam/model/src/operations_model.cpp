@@ -1,5 +1,6 @@
 #include "host/cam/operations_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -90,6 +91,13 @@ std::string ModelOperation::generationError() const {
   return generation_.error;
 }
 
+bool ModelOperation::deleteMe() {
+  core::hostCall("Operation.deleteMe");
+  const auto list = list_.lock();
+  list_.reset();
+  return list && list->remove(this);
+}
+
 void ModelOperation::generationStarted() {
   generation_ = {GenerationState::Status::Generating, {}, nullptr};
 }
@@ -130,6 +138,13 @@ core::Ptr<CAMParameters> ModelFolder::parameters() const {
 core::Ptr<Operations> ModelFolder::operations() const {
   core::hostCall("CAMFolder.operations");
   return operations_;
+}
+
+bool ModelFolder::deleteMe() {
+  core::hostCall("CAMFolder.deleteMe");
+  const auto list = list_.lock();
+  list_.reset();
+  return list && list->remove(this);
 }
 
 // ---- Operation lists -----------------------------------------------------------------------
@@ -190,13 +205,27 @@ core::Ptr<OperationBase> ModelOperations::add(const core::Ptr<OperationInput>& i
       model->nameText().empty() ? defaultName(model->strategyName()) : model->nameText();
   core::Ptr<OperationBase> added;
   if (model->strategyName() == "folder") {
-    added = std::make_shared<ModelFolder>(name, model->store()->copy(), setup_);
+    auto folder = std::make_shared<ModelFolder>(name, model->store()->copy(), setup_);
+    folder->placedIn(weak_from_this());
+    added = std::move(folder);
   } else {
-    added = std::make_shared<ModelOperation>(name, model->strategyName(), model->toolHandle(),
-                                             model->store()->copy(), setup_);
+    auto operation = std::make_shared<ModelOperation>(
+        name, model->strategyName(), model->toolHandle(), model->store()->copy(), setup_);
+    operation->placedIn(weak_from_this());
+    added = std::move(operation);
   }
   items_.push_back(added);
   return added;
+}
+
+bool ModelOperations::remove(const OperationBase* item) {
+  const auto found = std::find_if(items_.begin(), items_.end(),
+                                  [item](const auto& each) { return each.get() == item; });
+  if (found == items_.end()) {
+    return false;
+  }
+  items_.erase(found);
+  return true;
 }
 
 std::vector<core::Ptr<ModelOperation>> ModelOperations::allOperations() const {

@@ -1,19 +1,27 @@
 #include "host/cam/verify/part_grid.h"
 
+#include "flat_faces.h"
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace host::cam::verify {
@@ -92,6 +100,22 @@ void addWalls(const TopoDS_Shape& shape, std::uint32_t body, std::vector<HoleWal
   }
 }
 
+// The face's box from its geometry (a curved surface lies within its poles' box), the ends of
+// the edges' curves included. False for a face whose geometry cannot be bounded.
+bool boundsOf(const TopoDS_Face& face, double (&box)[6]) {
+  try {
+    Bnd_Box bounds;
+    BRepBndLib::Add(face, bounds, false);
+    if (bounds.IsVoid() || bounds.IsOpen()) {
+      return false;
+    }
+    bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+  return std::all_of(std::begin(box), std::end(box), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell_(cellSize) {
@@ -99,55 +123,58 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
   double minY = minX;
   double maxX = -minX;
   double maxY = -minX;
+  auto extend = [&](double x0, double y0, double x1, double y1) {
+    minX = std::min(minX, x0);
+    minY = std::min(minY, y0);
+    maxX = std::max(maxX, x1);
+    maxY = std::max(maxY, y1);
+  };
+  std::vector<FlatOutline> outlines;
   for (std::uint32_t index = 0; index < bodies.size(); ++index) {
     names_.push_back(bodies[index].name);
     if (bodies[index].shape.IsNull()) {
       continue;
     }
-    // Meshing writes into the shape's faces; the caller's shape stays as it was.
-    const TopoDS_Shape shape = BRepBuilderAPI_Copy(bodies[index].shape, true, false).Shape();
-    const BRepMesh_IncrementalMesh mesher(shape, kMeshDeflection, false, 0.25, false);
-    addWalls(shape, index, walls_);
-    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    addWalls(bodies[index].shape, index, walls_);
+    BRep_Builder builder;
+    TopoDS_Compound curved;
+    builder.MakeCompound(curved);
+    bool anyCurved = false;
+    for (TopExp_Explorer faces(bodies[index].shape, TopAbs_FACE); faces.More(); faces.Next()) {
       const TopoDS_Face& face = TopoDS::Face(faces.Current());
-      TopLoc_Location location;
-      const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
-      if (mesh.IsNull()) {
+      const FaceView view = faceViewOf(face);
+      if (view == FaceView::EdgeOn) {
         continue;
       }
-      const gp_Trsf placement = location.Transformation();
-      for (int t = 1; t <= mesh->NbTriangles(); ++t) {
-        int nodes[3];
-        mesh->Triangle(t).Get(nodes[0], nodes[1], nodes[2]);
-        Triangle triangle{};
-        triangle.body = index;
-        for (int k = 0; k < 3; ++k) {
-          const gp_Pnt p = mesh->Node(nodes[k]).Transformed(placement);
-          triangle.x[k] = p.X();
-          triangle.y[k] = p.Y();
-          triangle.z[k] = p.Z();
+      if (view == FaceView::Flat) {
+        if (std::optional<FlatOutline> outline = flatOutlineOf(face, index, kMeshDeflection)) {
+          if (!outline->segments.empty()) {
+            extend(outline->minX, outline->minY, outline->maxX, outline->maxY);
+            outlines.push_back(std::move(*outline));
+          }
+          continue;
         }
-        const double area = edgeFunction(triangle.x[0], triangle.y[0], triangle.x[1], triangle.y[1],
-                                         triangle.x[2], triangle.y[2]);
-        if (std::abs(area) < 1e-12) {
-          continue;  // seen edge-on from above: a wall, crossed by no ray
-        }
-        if (area < 0.0) {
-          std::swap(triangle.x[1], triangle.x[2]);
-          std::swap(triangle.y[1], triangle.y[2]);
-          std::swap(triangle.z[1], triangle.z[2]);
-        }
-        for (int k = 0; k < 3; ++k) {
-          minX = std::min(minX, triangle.x[k]);
-          maxX = std::max(maxX, triangle.x[k]);
-          minY = std::min(minY, triangle.y[k]);
-          maxY = std::max(maxY, triangle.y[k]);
-        }
-        triangles_.push_back(triangle);
+        // An outline that cannot be followed is left to the mesher.
       }
+      builder.Add(curved, face);
+      anyCurved = true;
+    }
+    if (!anyCurved) {
+      continue;
+    }
+    // Meshing writes into the faces and edges: the curved faces get their own, sharing the
+    // geometry, and the caller's shape stays as it was.
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(curved, false, false).Shape();
+    for (TopExp_Explorer faces(copy, TopAbs_FACE); faces.More(); faces.Next()) {
+      CurvedFace face{TopoDS::Face(faces.Current()), index};
+      if (!boundsOf(face.face, face.box)) {
+        continue;  // a face without a place in space: nothing to mesh either
+      }
+      extend(face.box[0], face.box[1], face.box[3], face.box[4]);
+      curved_.push_back(std::move(face));
     }
   }
-  if (triangles_.empty()) {
+  if (curved_.empty() && outlines.empty()) {
     return;
   }
   x0_ = minX - cell_ + kGridShift * cell_;
@@ -157,29 +184,17 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
   tileRows_ = static_cast<int>(std::floor((maxY - y0_) / size)) + 1;
   const std::size_t tileCount = static_cast<std::size_t>(tileColumns_) * tileRows_;
   tileTriangles_.resize(tileCount);
+  tileCurved_.resize(tileCount);
+  tileFlats_.resize(tileCount);
   ceilings_.assign(tileCount, kNoMaterial);
   tiles_.resize(tileCount);
-  for (std::uint32_t t = 0; t < triangles_.size(); ++t) {
-    const Triangle& triangle = triangles_[t];
-    const auto [loX, hiX] = std::minmax({triangle.x[0], triangle.x[1], triangle.x[2]});
-    const auto [loY, hiY] = std::minmax({triangle.y[0], triangle.y[1], triangle.y[2]});
-    const double top = std::max({triangle.z[0], triangle.z[1], triangle.z[2]});
-    const int c0 =
-        std::clamp(static_cast<int>(std::floor((loX - x0_) / size)), 0, tileColumns_ - 1);
-    const int c1 =
-        std::clamp(static_cast<int>(std::floor((hiX - x0_) / size)), 0, tileColumns_ - 1);
-    const int r0 = std::clamp(static_cast<int>(std::floor((loY - y0_) / size)), 0, tileRows_ - 1);
-    const int r1 = std::clamp(static_cast<int>(std::floor((hiY - y0_) / size)), 0, tileRows_ - 1);
-    for (int row = r0; row <= r1; ++row) {
-      for (int column = c0; column <= c1; ++column) {
-        if (!touchesTile(triangle, tileX0(column), tileY0(row), size)) {
-          continue;  // long slivers of big faces cross few of the tiles their box spans
-        }
-        const std::size_t at = static_cast<std::size_t>(row) * tileColumns_ + column;
-        tileTriangles_[at].push_back(t);
-        ceilings_[at] = std::max(ceilings_[at], top);
-      }
-    }
+  for (FlatOutline& outline : outlines) {
+    addFlatFace(scanRows(outline, y0_, cell_, tileRows_ * kTileCells));
+    outline = FlatOutline{};  // its segments are no longer needed
+  }
+  meshed_.assign(curved_.size(), false);
+  for (std::uint32_t f = 0; f < curved_.size(); ++f) {
+    addCurvedFace(f);
   }
   for (std::uint32_t w = 0; w < walls_.size(); ++w) {
     const HoleWall& wall = walls_[w];
@@ -193,6 +208,137 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
       }
     }
   }
+}
+
+// A curved face waits in every tile under its box; the box's top bounds its height there.
+void PartGrid::addCurvedFace(std::uint32_t index) {
+  const CurvedFace& face = curved_[index];
+  const double size = tileSize();
+  const int c0 =
+      std::clamp(static_cast<int>(std::floor((face.box[0] - x0_) / size)), 0, tileColumns_ - 1);
+  const int c1 =
+      std::clamp(static_cast<int>(std::floor((face.box[3] - x0_) / size)), 0, tileColumns_ - 1);
+  const int r0 =
+      std::clamp(static_cast<int>(std::floor((face.box[1] - y0_) / size)), 0, tileRows_ - 1);
+  const int r1 =
+      std::clamp(static_cast<int>(std::floor((face.box[4] - y0_) / size)), 0, tileRows_ - 1);
+  for (int row = r0; row <= r1; ++row) {
+    for (int column = c0; column <= c1; ++column) {
+      const std::size_t at = tileIndex(column, row);
+      tileCurved_[at].push_back(index);
+      ceilings_[at] = std::max(ceilings_[at], face.box[5]);
+    }
+  }
+}
+
+// Meshes the faces waiting in the tile: their triangles go to every tile they touch, none of
+// which has been filled yet (a filled tile meshed all of its faces first).
+void PartGrid::meshCurvedFaces(int column, int row) {
+  std::vector<std::uint32_t>& waiting = tileCurved_[tileIndex(column, row)];
+  for (const std::uint32_t index : waiting) {
+    if (meshed_[index]) {
+      continue;
+    }
+    meshed_[index] = true;
+    const CurvedFace& curved = curved_[index];
+    const BRepMesh_IncrementalMesh mesher(curved.face, kMeshDeflection, false, 0.25, false);
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(curved.face, location);
+    if (mesh.IsNull()) {
+      continue;
+    }
+    const gp_Trsf placement = location.Transformation();
+    for (int t = 1; t <= mesh->NbTriangles(); ++t) {
+      int nodes[3];
+      mesh->Triangle(t).Get(nodes[0], nodes[1], nodes[2]);
+      Triangle triangle{};
+      triangle.body = curved.body;
+      for (int k = 0; k < 3; ++k) {
+        const gp_Pnt p = mesh->Node(nodes[k]).Transformed(placement);
+        triangle.x[k] = p.X();
+        triangle.y[k] = p.Y();
+        triangle.z[k] = p.Z();
+      }
+      addTriangle(triangle);
+    }
+  }
+  waiting.clear();
+  waiting.shrink_to_fit();
+}
+
+void PartGrid::addTriangle(Triangle triangle) {
+  const double area = edgeFunction(triangle.x[0], triangle.y[0], triangle.x[1], triangle.y[1],
+                                   triangle.x[2], triangle.y[2]);
+  if (std::abs(area) < 1e-12) {
+    return;  // seen edge-on from above, crossed by no ray
+  }
+  if (area < 0.0) {
+    std::swap(triangle.x[1], triangle.x[2]);
+    std::swap(triangle.y[1], triangle.y[2]);
+    std::swap(triangle.z[1], triangle.z[2]);
+  }
+  const auto t = static_cast<std::uint32_t>(triangles_.size());
+  triangles_.push_back(triangle);
+  const double size = tileSize();
+  const auto [loX, hiX] = std::minmax({triangle.x[0], triangle.x[1], triangle.x[2]});
+  const auto [loY, hiY] = std::minmax({triangle.y[0], triangle.y[1], triangle.y[2]});
+  const int c0 = std::clamp(static_cast<int>(std::floor((loX - x0_) / size)), 0, tileColumns_ - 1);
+  const int c1 = std::clamp(static_cast<int>(std::floor((hiX - x0_) / size)), 0, tileColumns_ - 1);
+  const int r0 = std::clamp(static_cast<int>(std::floor((loY - y0_) / size)), 0, tileRows_ - 1);
+  const int r1 = std::clamp(static_cast<int>(std::floor((hiY - y0_) / size)), 0, tileRows_ - 1);
+  for (int row = r0; row <= r1; ++row) {
+    for (int column = c0; column <= c1; ++column) {
+      if (touchesTile(triangle, tileX0(column), tileY0(row), size)) {
+        // long slivers of big faces cross few of the tiles their box spans
+        tileTriangles_[tileIndex(column, row)].push_back(t);
+      }
+    }
+  }
+}
+
+// The tiles a flat face covers, band of tile rows by band: each run of cells inside the face on
+// one of the band's rows marks the tile columns it spans, summed over the band in one pass over
+// the face's columns.
+void PartGrid::addFlatFace(FlatRows rows) {
+  if (rows.rowCount() == 0) {
+    return;
+  }
+  const auto flat = static_cast<std::uint32_t>(flats_.size());
+  const double size = tileSize();
+  auto columnOf = [&](double x) {
+    return std::clamp(static_cast<int>(std::floor((x - x0_) / size)), 0, tileColumns_ - 1);
+  };
+  const int lastRow = rows.firstRow + rows.rowCount() - 1;
+  std::vector<int> marks(static_cast<std::size_t>(tileColumns_) + 1);
+  for (int band = rows.firstRow / kTileCells; band <= lastRow / kTileCells; ++band) {
+    int lo = tileColumns_;
+    int hi = -1;
+    const int from = std::max(rows.firstRow, band * kTileCells);
+    const int to = std::min(lastRow, band * kTileCells + kTileCells - 1);
+    for (int row = from; row <= to; ++row) {
+      const double* xs = rows.begin(row);
+      const std::size_t count = static_cast<std::size_t>(rows.end(row) - xs);
+      for (std::size_t k = 0; k + 1 < count; k += 2) {
+        const int c0 = columnOf(xs[k]);
+        const int c1 = columnOf(xs[k + 1]);
+        ++marks[c0];
+        --marks[c1 + 1];
+        lo = std::min(lo, c0);
+        hi = std::max(hi, c1);
+      }
+    }
+    int covering = 0;
+    for (int column = lo; column <= hi + 1; ++column) {
+      covering += marks[column];
+      marks[column] = 0;
+      if (covering > 0 && column <= hi) {
+        const std::size_t at = tileIndex(column, band);
+        tileFlats_[at].push_back(flat);
+        ceilings_[at] = std::max(ceilings_[at], rows.z);
+      }
+    }
+  }
+  flats_.push_back(std::move(rows));
 }
 
 PartGrid::~PartGrid() = default;
@@ -224,6 +370,7 @@ double PartGrid::tileCeiling(int column, int row) const {
 const PartGrid::Tile& PartGrid::tile(int column, int row) {
   auto& slot = tiles_[static_cast<std::size_t>(row) * tileColumns_ + column];
   if (!slot) {
+    meshCurvedFaces(column, row);
     slot = std::make_unique<Tile>();
     fill(column, row, *slot);
   }
@@ -232,10 +379,43 @@ const PartGrid::Tile& PartGrid::tile(int column, int row) {
 
 void PartGrid::fill(int column, int row, Tile& tile) const {
   constexpr int n = kTileCells;
-  std::vector<std::vector<std::pair<std::uint32_t, float>>> hits(n * n);
+  std::vector<Crossing> crossings;
+  crossTriangles(column, row, crossings);
+  crossFlatFaces(column, row, crossings);
+  std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
+    return std::tie(a.cell, a.body, a.z) < std::tie(b.cell, b.body, b.z);
+  });
+  tile.offsets.assign(n * n + 1, 0);
+  std::size_t at = 0;
+  for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(n * n); ++c) {
+    const std::size_t first = tile.spans.size();
+    // Along one ray, a closed body is entered and left in turn.
+    while (at + 1 < crossings.size() && crossings[at].cell == c) {
+      const Crossing& enter = crossings[at];
+      const Crossing& leave = crossings[at + 1];
+      if (leave.cell != c || leave.body != enter.body) {
+        ++at;  // an odd crossing of a body that is not closed: skip it
+        continue;
+      }
+      if (leave.z > enter.z) {
+        tile.spans.push_back({enter.z, leave.z, enter.body});
+      }
+      at += 2;
+    }
+    if (at < crossings.size() && crossings[at].cell == c) {
+      ++at;  // the ray's last crossing, left over
+    }
+    std::sort(tile.spans.begin() + static_cast<std::ptrdiff_t>(first), tile.spans.end(),
+              [](const MaterialSpan& a, const MaterialSpan& b) { return a.bottom < b.bottom; });
+    tile.offsets[c + 1] = static_cast<std::uint32_t>(tile.spans.size());
+  }
+}
+
+void PartGrid::crossTriangles(int column, int row, std::vector<Crossing>& crossings) const {
+  constexpr int n = kTileCells;
   const double firstX = cellX(column, 0);
   const double firstY = cellY(row, 0);
-  for (std::uint32_t t : tileTriangles_[static_cast<std::size_t>(row) * tileColumns_ + column]) {
+  for (std::uint32_t t : tileTriangles_[tileIndex(column, row)]) {
     const Triangle& tr = triangles_[t];
     const auto [loX, hiX] = std::minmax({tr.x[0], tr.x[1], tr.x[2]});
     const auto [loY, hiY] = std::minmax({tr.y[0], tr.y[1], tr.y[2]});
@@ -263,29 +443,37 @@ void PartGrid::fill(int column, int row, Tile& tile) const {
           continue;
         }
         const double z = (w0 * tr.z[0] + w1 * tr.z[1] + w2 * tr.z[2]) / area;
-        hits[static_cast<std::size_t>(j) * n + i].emplace_back(tr.body, static_cast<float>(z));
+        crossings.push_back(
+            {static_cast<std::uint32_t>(j * n + i), tr.body, static_cast<float>(z)});
       }
     }
   }
-  tile.offsets.assign(n * n + 1, 0);
-  for (int c = 0; c < n * n; ++c) {
-    auto& crossings = hits[c];
-    std::sort(crossings.begin(), crossings.end());
-    const std::size_t first = tile.spans.size();
-    // Along one ray, a closed body is entered and left in turn.
-    for (std::size_t k = 0; k + 1 < crossings.size();) {
-      if (crossings[k].first != crossings[k + 1].first) {
-        ++k;  // an odd crossing of a body that is not closed: skip it
+}
+
+void PartGrid::crossFlatFaces(int column, int row, std::vector<Crossing>& crossings) const {
+  constexpr int n = kTileCells;
+  for (std::uint32_t f : tileFlats_[tileIndex(column, row)]) {
+    const FlatRows& flat = flats_[f];
+    const auto z = static_cast<float>(flat.z);
+    for (int j = 0; j < n; ++j) {
+      const int gridRow = row * n + j;
+      if (!flat.hasRow(gridRow)) {
         continue;
       }
-      if (crossings[k + 1].second > crossings[k].second) {
-        tile.spans.push_back({crossings[k].second, crossings[k + 1].second, crossings[k].first});
+      const double* begin = flat.begin(gridRow);
+      const double* end = flat.end(gridRow);
+      // A cell centre is inside when an odd number of the row's crossings lie left of it.
+      const double* next = std::lower_bound(begin, end, cellX(column, 0));
+      for (int i = 0; i < n && (next != end || (next - begin) % 2 == 1); ++i) {
+        const double x = cellX(column, i);
+        while (next != end && *next < x) {
+          ++next;
+        }
+        if ((next - begin) % 2 == 1) {
+          crossings.push_back({static_cast<std::uint32_t>(j * n + i), flat.body, z});
+        }
       }
-      k += 2;
     }
-    std::sort(tile.spans.begin() + static_cast<std::ptrdiff_t>(first), tile.spans.end(),
-              [](const MaterialSpan& a, const MaterialSpan& b) { return a.bottom < b.bottom; });
-    tile.offsets[c + 1] = static_cast<std::uint32_t>(tile.spans.size());
   }
 }
 

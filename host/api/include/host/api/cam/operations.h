@@ -24,6 +24,9 @@ class OperationBase : public core::Base {
   // "drill", "thread", "bore", ... or "folder" for a folder.
   virtual std::string strategy() const = 0;
   virtual Ptr<CAMParameters> parameters() const = 0;
+  // Takes it out of its setup (a folder with everything in it); its toolpath goes with it.
+  // False when it is no longer in a setup.
+  virtual bool deleteMe() = 0;
 };
 
 // A machining operation of a setup.

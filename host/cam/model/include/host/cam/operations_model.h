@@ -14,6 +14,8 @@
 
 namespace host::cam {
 
+class ModelOperations;
+
 // What the operations of a setup know of it; the setup keeps it up to date.
 struct SetupRecord {
   std::string name;
@@ -65,6 +67,7 @@ class ModelOperation : public Operation {
   core::Ptr<Tool> tool() const override;
   bool hasToolpath() const override;
   std::string generationError() const override;
+  bool deleteMe() override;
 
   // Host side (user-interface thread).
   const std::string& nameText() const { return name_; }
@@ -75,6 +78,8 @@ class ModelOperation : public Operation {
   const GenerationState& generation() const { return generation_; }
   void generationStarted();
   void generationFinished(const ToolpathResult& result);
+  // The list it was added to.
+  void placedIn(std::weak_ptr<ModelOperations> list) { list_ = std::move(list); }
 
  private:
   std::string name_;
@@ -83,9 +88,8 @@ class ModelOperation : public Operation {
   std::shared_ptr<ParameterStore> store_;
   std::shared_ptr<SetupRecord> setup_;
   GenerationState generation_;
+  std::weak_ptr<ModelOperations> list_;
 };
-
-class ModelOperations;
 
 class ModelFolder : public CAMFolder {
  public:
@@ -97,20 +101,24 @@ class ModelFolder : public CAMFolder {
   std::string strategy() const override;
   core::Ptr<CAMParameters> parameters() const override;
   core::Ptr<Operations> operations() const override;
+  bool deleteMe() override;
 
   // Host side.
   const std::string& nameText() const { return name_; }
   const std::shared_ptr<ParameterStore>& store() const { return store_; }
   const std::shared_ptr<ModelOperations>& operationList() const { return operations_; }
+  // The list it was added to.
+  void placedIn(std::weak_ptr<ModelOperations> list) { list_ = std::move(list); }
 
  private:
   std::string name_;
   std::shared_ptr<ParameterStore> store_;
   std::shared_ptr<ModelOperations> operations_;
+  std::weak_ptr<ModelOperations> list_;
 };
 
 // The operations and folders of a setup or a folder, in order.
-class ModelOperations : public Operations {
+class ModelOperations : public Operations, public std::enable_shared_from_this<ModelOperations> {
  public:
   explicit ModelOperations(std::shared_ptr<SetupRecord> setup);
 
@@ -124,6 +132,8 @@ class ModelOperations : public Operations {
   const std::shared_ptr<SetupRecord>& setup() const { return setup_; }
   // Every operation below this list, folders opened, in the browser's order.
   std::vector<core::Ptr<ModelOperation>> allOperations() const;
+  // Takes the item out of this list; false when it is not in it.
+  bool remove(const OperationBase* item);
 
  private:
   std::string defaultName(const std::string& strategy) const;

@@ -9,8 +9,9 @@
 //
 // Tolerance: contacts shallower than kContactTolerance are not violations; every violation
 // deeper than kGuaranteedDepth is reported, its depth at most that much short. These follow
-// from the grid's cell size (a ray every 0.1 mm), the mesh's chordal deviation (0.01 mm) and
-// the spacing of the cutter's positions along a move (at most 0.05 mm of scallop).
+// from the grid's cell size (a ray every 0.1 mm), the chordal deviation of the faces' outlines
+// and meshes (0.01 mm) and the spacing of the cutter's positions along a move (at most 0.05 mm
+// of scallop).
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,12 @@
 #pragma once
 
 // The bodies of a setup as a Z-dexel model: rays parallel to the setup's Z axis through the
-// centres of a square grid of cells, and per cell the spans of material each ray crosses. The
-// bodies are meshed once (chordal deviation `kMeshDeflection`); cells are filled tile by tile
-// when a check first looks at them, so a check pays only for the part of the setup it visits.
+// centres of a square grid of cells, and per cell the spans of material each ray crosses. Flat
+// faces (planar, perpendicular to Z) are scanned row by row from their outlines, faces parallel
+// to Z are crossed by no ray, and the other faces are meshed; outlines and meshes keep to the
+// chordal deviation `kMeshDeflection`. Cells are filled tile by tile when a check first looks at
+// them, and a face is meshed when the first tile under it is filled, so a check pays only for
+// the part of the setup it visits.
 // Also the hole walls of the bodies: the cylindrical faces around the Z axis that face inward.
 
 #include <cstdint>
@@ -13,9 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 namespace host::cam::verify {
+
+struct FlatRows;
 
 inline constexpr double kMeshDeflection = 0.01;  // mm
 inline constexpr double kDefaultCellSize = 0.1;  // mm
@@ -87,7 +93,27 @@ class PartGrid {
     double z[3];
     std::uint32_t body;
   };
+  struct Crossing {
+    std::uint32_t cell;
+    std::uint32_t body;
+    float z;
+  };
+  // A face to mesh when the first tile under it is filled.
+  struct CurvedFace {
+    TopoDS_Face face;
+    std::uint32_t body = 0;
+    double box[6] = {};  // min x, y, z, max x, y, z
+  };
+  void addFlatFace(FlatRows rows);
+  void addCurvedFace(std::uint32_t index);
+  void meshCurvedFaces(int column, int row);
+  void addTriangle(Triangle triangle);
   void fill(int column, int row, Tile& tile) const;
+  void crossTriangles(int column, int row, std::vector<Crossing>& crossings) const;
+  void crossFlatFaces(int column, int row, std::vector<Crossing>& crossings) const;
+  std::size_t tileIndex(int column, int row) const {
+    return static_cast<std::size_t>(row) * tileColumns_ + column;
+  }
 
   double cell_;
   double x0_ = 0.0;
@@ -97,6 +123,11 @@ class PartGrid {
   std::vector<std::string> names_;
   std::vector<Triangle> triangles_;
   std::vector<std::vector<std::uint32_t>> tileTriangles_;
+  std::vector<CurvedFace> curved_;
+  std::vector<std::vector<std::uint32_t>> tileCurved_;
+  std::vector<bool> meshed_;
+  std::vector<FlatRows> flats_;
+  std::vector<std::vector<std::uint32_t>> tileFlats_;
   std::vector<double> ceilings_;
   std::vector<std::unique_ptr<Tile>> tiles_;
   std::vector<HoleWall> walls_;
