@@ -1,5 +1,6 @@
 #include "program_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "host/cam/verify/checker.h"
 #include "host/cam/verify/hole_removal.h"
+#include "host/cam/verify/tip_lift.h"
 #include "printable_text.h"
 #include "setup_bodies.h"
 
@@ -38,6 +40,46 @@ verify::Cutter cutter_of(const host::cam::toolpath::ToolData& tool,
   return verify::cutterOf(tool);
 }
 
+// Where a hole is, to the micrometre: the same hole from one round of checks to the next, when
+// other holes left out have moved its index.
+using HolePlace = std::pair<long long, long long>;
+HolePlace place_of(const MachinedHole& hole) {
+  return {std::llround(hole.at.x * 1000.0), std::llround(hole.at.y * 1000.0)};
+}
+
+// A drill whose point would only break through the floor under the hole has its tip stopped
+// higher there, once per hole and operation; true when it was, with one line on stderr.
+bool lift_tip(GenerationResult& result, std::size_t operation, int hole,
+              const std::vector<const verify::Violation*>& violations,
+              std::set<std::pair<std::size_t, HolePlace>>& lifted) {
+  double deepest = 0.0;
+  for (const verify::Violation* violation : violations) {
+    if (violation->cause != verify::ViolationCause::ThroughFloor ||
+        violation->part != verify::CutterPart::Cutting || violation->rapid) {
+      return false;
+    }
+    deepest = std::max(deepest, violation->depth);
+  }
+  const auto& path = *result.toolpath;
+  const MachinedHole& machined = path.holes[static_cast<std::size_t>(hole)];
+  if (lifted.count({operation, place_of(machined)})) {
+    return false;  // lifted once already and still through
+  }
+  auto held = verify::withTipLifted(path, hole, deepest);
+  if (!held) {
+    return false;
+  }
+  lifted.insert({operation, place_of(machined)});
+  char stop[128];
+  std::snprintf(stop, sizeof stop, "stops its tip %.3f mm higher (%.1f mm above the face below)",
+                deepest + verify::kTipMarginAboveFace, verify::kTipMarginAboveFace);
+  std::cerr << "vantor: '" << printable(path.operationName) << "' " << stop << " at "
+            << hole_text(machined) << ": " << printable(verify::violationText(*violations.front()))
+            << '\n';
+  result.toolpath = std::move(held);
+  return true;
+}
+
 }  // namespace
 
 CheckedToolpaths check_toolpaths(const host::sim::SimSetup& setup,
@@ -45,9 +87,10 @@ CheckedToolpaths check_toolpaths(const host::sim::SimSetup& setup,
                                  const std::vector<host::cam::tools::ToolRecord>& library) {
   CheckedToolpaths checked{toolpaths, false};
   std::optional<verify::PartGrid> grid;
-  std::set<std::pair<long long, long long>> filled_told;
-  // Leaving a hole out changes the way between the others: the shortened toolpaths are checked
-  // again until nothing more is left out.
+  std::set<HolePlace> filled_told;
+  std::set<std::pair<std::size_t, HolePlace>> tips_lifted;
+  // Leaving a hole out changes the way between the others, and a tip held higher changes the
+  // cut: the changed toolpaths are checked again until nothing more changes.
   while (true) {
     std::vector<verify::CheckedOperation> operations;
     std::vector<verify::Motion> motions;
@@ -69,29 +112,31 @@ CheckedToolpaths check_toolpaths(const host::sim::SimSetup& setup,
     const std::vector<verify::Violation> violations =
         verify::checkMotions(*grid, operations, motions);
 
-    // Per operation, the holes to leave out, each with the first reason found.
-    std::map<std::size_t, std::map<int, const verify::Violation*>> left_out;
+    // Per operation and hole, the violations found, the first one first.
+    std::map<std::size_t, std::map<int, std::vector<const verify::Violation*>>> found;
     for (const verify::Violation& violation : violations) {
       const auto& path = *checked.toolpaths[violation.operation].toolpath;
       if (violation.hole >= 0 && violation.hole < static_cast<int>(path.holes.size())) {
-        left_out[violation.operation].try_emplace(violation.hole, &violation);
+        found[violation.operation][violation.hole].push_back(&violation);
       }
     }
-    if (left_out.empty()) {
+    if (found.empty()) {
       return checked;
     }
-    for (const auto& [operation, holes] : left_out) {
+    bool any_left_out = false;
+    for (const auto& [operation, holes] : found) {
       GenerationResult& result = checked.toolpaths[operation];
-      const auto& path = *result.toolpath;
       std::set<int> indices;
-      for (const auto& [hole, violation] : holes) {
+      for (const auto& [hole, hole_violations] : holes) {
+        if (lift_tip(result, operation, hole, hole_violations, tips_lifted)) {
+          continue;  // checked again with the tip held higher
+        }
+        const auto& path = *result.toolpath;
+        const verify::Violation* violation = hole_violations.front();
         indices.insert(hole);
         const MachinedHole& machined = path.holes[static_cast<std::size_t>(hole)];
         if (violation->cause == verify::ViolationCause::FilledHole) {
-          if (filled_told
-                  .insert(
-                      {std::llround(machined.at.x * 1000.0), std::llround(machined.at.y * 1000.0)})
-                  .second) {
+          if (filled_told.insert(place_of(machined)).second) {
             std::cerr << "vantor: " << hole_text(machined) << " is not machined: another body ('"
                       << printable(violation->body) << "') fills it\n";
           }
@@ -101,12 +146,16 @@ CheckedToolpaths check_toolpaths(const host::sim::SimSetup& setup,
                   << hole_text(machined) << ": " << printable(verify::violationText(*violation))
                   << '\n';
       }
-      result.toolpath = verify::withoutHoles(path, indices);
+      if (indices.empty()) {
+        continue;
+      }
+      any_left_out = true;
+      result.toolpath = verify::withoutHoles(*result.toolpath, indices);
       if (!result.toolpath) {
         result.error = "Every hole's cut would damage the part.";
       }
     }
-    checked.holes_left_out = true;
+    checked.holes_left_out = checked.holes_left_out || any_left_out;
   }
 }
 

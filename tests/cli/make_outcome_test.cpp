@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -129,6 +132,42 @@ TEST_F(MakeOutcomeTest, ABlindHolesTipStopsAboveAPocketAndTheProgramSaysSo) {
   // 2.403 mm below its floor.
   EXPECT_NEAR(*held, 10.0, 1e-3);
   EXPECT_NEAR(*through, 7.597, 1e-3);
+}
+
+// A ø1 mm pocket from below reaches to 1 mm under a blind hole's floor, off the hole's axis and
+// inside the drill's reach but between the places the Hole Maker looks for a face below the tip:
+// the check stops the tip higher at that hole instead of leaving the hole out.
+TEST_F(MakeOutcomeTest, ACheckedDrillStopsItsTipAboveAPocketTheHoleMakerDidNotSee) {
+  const auto program = scratch_ / "part.nc";
+  const double angle = std::numbers::pi / 8.0;  // between two of the Hole Maker's sample lines
+  const ProgramRun run =
+      make(part(PartBuilder()
+                    .plate(60, 30, 20)
+                    .blindHole(15, 15, 8, 10)
+                    .blindHole(45, 15, 8, 10)
+                    .holeFromBelow(45 + std::cos(angle), 15 + std::sin(angle), 1.0, 9.0)),
+           {"--drilling", "--post", program.string()});
+
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("leaves out")));
+  EXPECT_THAT(run.err, HasSubstr("'Drill ⌀8.000 mm' stops its tip 1."));
+  EXPECT_THAT(run.err, HasSubstr("(0.5 mm above the face below) at the hole at X45.000 Y15.000 "
+                                 "(ø8.000 mm): the cutting part breaks through the floor under "
+                                 "the hole by 1."));
+  const auto read = toolpath_test::readProgram(read_file(program), 20.0);
+  EXPECT_THAT(read.errors, IsEmpty());
+  std::optional<double> held;
+  std::optional<double> usual;
+  for (const auto& hole : read.program.drilled) {
+    if (hole.cycle == 83) {
+      (hole.x > 30.0 ? held : usual) = hole.z;
+    }
+  }
+  ASSERT_TRUE(held && usual);
+  // The drill's point (118°) is 2.403 mm long and rises 0.601 mm per mm off the axis: where the
+  // pocket starts, 0.5 mm off the axis, it now stops about 0.5 mm above the pocket (z = 9).
+  EXPECT_NEAR(*usual, 7.597, 1e-3);
+  EXPECT_NEAR(*held + 0.5 * 0.601, 9.5, 0.06);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Leaving holes out of a toolpath: the other holes stay as they were, in their order.
+// Leaving holes out of a toolpath: the other holes stay as they were, in their order. Holding a
+// drill's tip higher at one hole: only that hole's cycle point rises, and never so far that the
+// hole would not be drilled.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/cam/verify/hole_removal.h"
+#include "host/cam/verify/tip_lift.h"
 #include "verify_fixture.h"
 
 namespace verify_test {
@@ -52,6 +55,19 @@ TEST(HoleRemoval, MillingMovesOfTheFirstHoleGoAndTheNextStartsAtTheClearanceHeig
     EXPECT_LT(move.to.x, 15.0);
   }
   EXPECT_EQ(first->moves.size(), path.moves.size() - (second->moves.size() - 1));
+}
+
+TEST(TipLift, OnlyThatHolesTipRisesAndNeverUpToTheHolesTop) {
+  const auto path = drilling("Drill", {{10, 10, -5}, {20, 10, -5}}, 15, 20);  // tops at z = 0
+  const auto lifted = verify::withTipLifted(path, 1, 1.2);
+  ASSERT_TRUE(lifted);
+  EXPECT_DOUBLE_EQ(lifted->cycle->points[0].z, -5.0);
+  EXPECT_DOUBLE_EQ(lifted->cycle->points[1].z, -5.0 + 1.2 + verify::kTipMarginAboveFace);
+  EXPECT_EQ(lifted->holes.size(), 2u);
+
+  EXPECT_FALSE(verify::withTipLifted(path, 1, 4.5));        // the tip would stop at the hole's top
+  EXPECT_FALSE(verify::withTipLifted(path, 2, 1.0));        // no such hole
+  EXPECT_FALSE(verify::withTipLifted(twoBores(), 0, 1.0));  // milled, no tip to hold
 }
 
 }  // namespace
