@@ -4,6 +4,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -113,10 +114,7 @@ void snapToVertices(const TopoDS_Edge& edge, std::vector<gp_Pnt>& points) {
   points.back() = inOrder ? b : a;
 }
 
-}  // namespace
-
-FaceView faceViewOf(const TopoDS_Face& face) {
-  const BRepAdaptor_Surface surface(face, false);
+FaceView viewOf(const BRepAdaptor_Surface& surface) {
   switch (surface.GetType()) {
     case GeomAbs_Plane: {
       const double z = std::abs(surface.Plane().Axis().Direction().Z());
@@ -133,7 +131,7 @@ FaceView faceViewOf(const TopoDS_Face& face) {
   }
 }
 
-FlatOutline flatOutlineOf(const TopoDS_Face& face, std::uint32_t body, double deflection) {
+FlatOutline outlineOf(const TopoDS_Face& face, std::uint32_t body, double deflection) {
   FlatOutline outline;
   outline.body = body;
   outline.minX = outline.minY = std::numeric_limits<double>::infinity();
@@ -171,6 +169,31 @@ FlatOutline flatOutlineOf(const TopoDS_Face& face, std::uint32_t body, double de
   outline.z = origin.Z() -
               (normal.X() * (midX - origin.X()) + normal.Y() * (midY - origin.Y())) / normal.Z();
   return outline;
+}
+
+}  // namespace
+
+FaceView faceViewOf(const TopoDS_Face& face) {
+  try {
+    return viewOf(BRepAdaptor_Surface(face, false));
+  } catch (const Standard_Failure&) {
+    return FaceView::Surface;
+  }
+}
+
+std::optional<FlatOutline> flatOutlineOf(const TopoDS_Face& face, std::uint32_t body,
+                                         double deflection) {
+  try {
+    FlatOutline outline = outlineOf(face, body, deflection);
+    const bool finite = std::all_of(outline.segments.begin(), outline.segments.end(),
+                                    [](double v) { return std::isfinite(v); });
+    if (finite && std::isfinite(outline.z)) {
+      return outline;
+    }
+  } catch (const Standard_Failure&) {
+    // falls through: the face is meshed instead
+  }
+  return std::nullopt;
 }
 
 FlatRows scanRows(const FlatOutline& outline, double originY, double cell, int rows) {

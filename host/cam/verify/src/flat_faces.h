@@ -6,6 +6,7 @@
 // more than the check). Faces parallel to Z are crossed by no ray. Every other face is meshed.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <TopoDS_Face.hxx>
@@ -18,6 +19,7 @@ enum class FaceView {
   Surface,  // anything else: meshed
 };
 
+// A face whose surface cannot be read is a Surface: the mesher decides what becomes of it.
 FaceView faceViewOf(const TopoDS_Face& face);
 
 // The outline of a flat face seen from above: its edges as straight segments no farther than
@@ -32,7 +34,9 @@ struct FlatOutline {
   double maxY = 0.0;
 };
 
-FlatOutline flatOutlineOf(const TopoDS_Face& face, std::uint32_t body, double deflection);
+// Nothing when an edge's curve cannot be followed (a damaged file): the face is meshed instead.
+std::optional<FlatOutline> flatOutlineOf(const TopoDS_Face& face, std::uint32_t body,
+                                         double deflection);
 
 // Where a flat face's outline crosses the rows of cell centres y = firstY + row * cell: per row,
 // the crossings' X sorted. A cell centre lies in the face when an odd number of crossings of its

@@ -11,13 +11,16 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -97,6 +100,22 @@ void addWalls(const TopoDS_Shape& shape, std::uint32_t body, std::vector<HoleWal
   }
 }
 
+// The face's box from its geometry (a curved surface lies within its poles' box), the ends of
+// the edges' curves included. False for a face whose geometry cannot be bounded.
+bool boundsOf(const TopoDS_Face& face, double (&box)[6]) {
+  try {
+    Bnd_Box bounds;
+    BRepBndLib::Add(face, bounds, false);
+    if (bounds.IsVoid() || bounds.IsOpen()) {
+      return false;
+    }
+    bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+  return std::all_of(std::begin(box), std::end(box), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell_(cellSize) {
@@ -123,22 +142,22 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
     bool anyCurved = false;
     for (TopExp_Explorer faces(bodies[index].shape, TopAbs_FACE); faces.More(); faces.Next()) {
       const TopoDS_Face& face = TopoDS::Face(faces.Current());
-      switch (faceViewOf(face)) {
-        case FaceView::Flat: {
-          FlatOutline outline = flatOutlineOf(face, index, kMeshDeflection);
-          if (!outline.segments.empty()) {
-            extend(outline.minX, outline.minY, outline.maxX, outline.maxY);
-            outlines.push_back(std::move(outline));
-          }
-          break;
-        }
-        case FaceView::EdgeOn:
-          break;
-        case FaceView::Surface:
-          builder.Add(curved, face);
-          anyCurved = true;
-          break;
+      const FaceView view = faceViewOf(face);
+      if (view == FaceView::EdgeOn) {
+        continue;
       }
+      if (view == FaceView::Flat) {
+        if (std::optional<FlatOutline> outline = flatOutlineOf(face, index, kMeshDeflection)) {
+          if (!outline->segments.empty()) {
+            extend(outline->minX, outline->minY, outline->maxX, outline->maxY);
+            outlines.push_back(std::move(*outline));
+          }
+          continue;
+        }
+        // An outline that cannot be followed is left to the mesher.
+      }
+      builder.Add(curved, face);
+      anyCurved = true;
     }
     if (!anyCurved) {
       continue;
@@ -148,12 +167,9 @@ PartGrid::PartGrid(const std::vector<SetupBody>& bodies, double cellSize) : cell
     const TopoDS_Shape copy = BRepBuilderAPI_Copy(curved, false, false).Shape();
     for (TopExp_Explorer faces(copy, TopAbs_FACE); faces.More(); faces.Next()) {
       CurvedFace face{TopoDS::Face(faces.Current()), index};
-      Bnd_Box box;
-      BRepBndLib::Add(face.face, box, false);
-      if (box.IsVoid()) {
-        continue;
+      if (!boundsOf(face.face, face.box)) {
+        continue;  // a face without a place in space: nothing to mesh either
       }
-      box.Get(face.box[0], face.box[1], face.box[2], face.box[3], face.box[4], face.box[5]);
       extend(face.box[0], face.box[1], face.box[3], face.box[4]);
       curved_.push_back(std::move(face));
     }
