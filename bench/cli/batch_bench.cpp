@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +85,8 @@ unsigned cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Wall seconds of one batch per job count, the last run's.
+// Wall seconds of one batch per job count, the fastest run's (the least disturbed by other
+// work on the machine).
 std::map<unsigned, double>& batchSeconds() {
   static std::map<unsigned, double> seconds;
   return seconds;
@@ -106,9 +108,11 @@ void Batch(benchmark::State& state) {
         cli_bench::runQuietly({VANTOR_PROGRAM, "batch", partsFolder().string(), "--library",
                                "tools.json", "--material", "AL6061 (Al-Mg-Si)", "--drilling",
                                "--tapping", "--out", out.string(), "--jobs", std::to_string(jobs)});
-    batchSeconds()[jobs] =
+    const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    wall += batchSeconds()[jobs];
+    const auto fastest = batchSeconds().try_emplace(jobs, seconds).first;
+    fastest->second = std::min(fastest->second, seconds);
+    wall += seconds;
     processor += childProcessorSeconds() - processorBefore;
     if (!ran) {
       state.SkipWithError("the batch did not make every part");
@@ -157,8 +161,8 @@ int main(int argc, char** argv) {
   const auto all = seconds.find(cores());
   if (one != seconds.end() && all != seconds.end() && all->first > 1 && all->second > 0.0) {
     std::printf(
-        "Batch of %d parts: %.1f s on 1 job, %.1f s on %u jobs: %.2f times faster "
-        "(ideal %u)\n",
+        "Batch of %d parts, fastest runs: %.1f s on 1 job, %.1f s on %u jobs: %.2f times "
+        "faster (ideal %u)\n",
         PART_COUNT, one->second, all->second, all->first, one->second / all->second, all->first);
   }
   std::filesystem::remove_all(dataFolder());
