@@ -19,6 +19,7 @@
 #include <numbers>
 
 #include "host/occt/brep.h"
+#include "host/occt/placement.h"
 
 namespace vantor::cli {
 
@@ -85,15 +86,6 @@ gp_Trsf model_to_frame(const Frame& frame) {
   return transform;
 }
 
-gp_Trsf trsf_of(const host::core::Matrix3D& matrix) {
-  gp_Trsf transform;
-  transform.SetValues(matrix.getCell(0, 0), matrix.getCell(0, 1), matrix.getCell(0, 2),
-                      matrix.getCell(0, 3), matrix.getCell(1, 0), matrix.getCell(1, 1),
-                      matrix.getCell(1, 2), matrix.getCell(1, 3), matrix.getCell(2, 0),
-                      matrix.getCell(2, 1), matrix.getCell(2, 2), matrix.getCell(2, 3));
-  return transform;
-}
-
 }  // namespace
 
 double covered_angle(std::vector<std::array<double, 2>> arcs) {
@@ -153,7 +145,8 @@ PartGeometry::PartGeometry(const std::vector<host::core::Ptr<host::core::Base>>&
     if (const auto body = host::fusion::BRepBody::cast(model)) {
       shapes_.push_back(host::occt::shapeOf(body));
     } else if (const auto occurrence = host::fusion::Occurrence::cast(model)) {
-      const TopLoc_Location placement(trsf_of(occurrence->transform()));
+      const TopLoc_Location placement(
+          host::occt::toTrsf(occurrence->transform(), "Occurrence.transform"));
       for (const auto& component_body : occurrence->bRepBodies()) {
         shapes_.push_back(host::occt::shapeOf(component_body).Moved(placement));
       }

@@ -58,28 +58,28 @@ bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precisio
   return true;
 }
 
-bool soundFaces(const TopoDS_Shape& solid, double precision) {
-  bool any = false;
-  for (TopExp_Explorer faces(solid, TopAbs_FACE); faces.More(); faces.Next()) {
-    // The analysis reads a face's wires as they bound it forward, as healing does.
-    const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
-    if (BRep_Tool::Surface(face).IsNull()) {
-      return false;
-    }
-    bool bounded = false;
-    for (TopoDS_Iterator wire(face); wire.More(); wire.Next()) {
-      if (wire.Value().ShapeType() != TopAbs_WIRE ||
-          !soundWire(TopoDS::Wire(wire.Value()), face, precision)) {
-        return false;
-      }
-      bounded = true;
-    }
-    if (!bounded) {
-      return false;
-    }
-    any = true;
+enum class FaceState { Sound, Broken, Unhealable };
+
+// `face` as the solid holds it.
+FaceState stateOf(const TopoDS_Face& face, double precision) {
+  // The analysis reads a face's wires as they bound it forward, as healing does.
+  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+  if (BRep_Tool::Surface(forward).IsNull()) {
+    return FaceState::Unhealable;
   }
-  return any;
+  bool bounded = false;
+  bool broken = false;
+  for (TopoDS_Iterator wire(forward); wire.More(); wire.Next()) {
+    if (wire.Value().ShapeType() != TopAbs_WIRE) {
+      return FaceState::Unhealable;
+    }
+    broken = broken || !soundWire(TopoDS::Wire(wire.Value()), forward, precision);
+    bounded = true;
+  }
+  if (!bounded) {
+    return FaceState::Unhealable;
+  }
+  return broken || !wiresRunTheRightWay(face) ? FaceState::Broken : FaceState::Sound;
 }
 
 // Each edge bounds the shell once forward and once reversed (two faces, or a seam's one face
@@ -110,15 +110,6 @@ bool closedAndConsistent(const TopoDS_Shape& solid) {
   return true;
 }
 
-bool facesBoundTheRightWay(const TopoDS_Shape& solid) {
-  for (TopExp_Explorer face(solid, TopAbs_FACE); face.More(); face.Next()) {
-    if (!wiresRunTheRightWay(TopoDS::Face(face.Current()))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool notInsideOut(const TopoDS_Shape& solid, double precision) {
   BRepClass3d_SolidClassifier classifier(solid);
   classifier.PerformInfinitePoint(precision);
@@ -127,16 +118,36 @@ bool notInsideOut(const TopoDS_Shape& solid, double precision) {
 
 }  // namespace
 
-bool isSoundSolid(const TopoDS_Shape& shape, double precision) {
+SolidDefects findDefects(const TopoDS_Shape& shape, double precision) {
+  SolidDefects defects;
   if (shape.IsNull() || shape.ShapeType() != TopAbs_SOLID) {
-    return false;
+    defects.wholeSolid = true;
+    return defects;
   }
   try {
-    return soundFaces(shape, precision) && closedAndConsistent(shape) &&
-           facesBoundTheRightWay(shape) && notInsideOut(shape, precision);
+    std::size_t index = 0;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next(), ++index) {
+      switch (stateOf(TopoDS::Face(face.Current()), precision)) {
+        case FaceState::Sound:
+          break;
+        case FaceState::Broken:
+          defects.brokenFaces.push_back(index);
+          break;
+        case FaceState::Unhealable:
+          defects.wholeSolid = true;
+          return defects;
+      }
+    }
+    defects.wholeSolid = index == 0 || !closedAndConsistent(shape) ||
+                         (defects.brokenFaces.empty() && !notInsideOut(shape, precision));
   } catch (const Standard_Failure&) {
-    return false;
+    defects.wholeSolid = true;
   }
+  return defects;
+}
+
+bool isSoundSolid(const TopoDS_Shape& shape, double precision) {
+  return findDefects(shape, precision).sound();
 }
 
 }  // namespace host::occt

@@ -10,6 +10,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 
 #include "body_check.h"
+#include "face_healing.h"
 #include "host/occt/body_repair_probe.h"
 #include "import_notes.h"
 #include "isolated_translation.h"
@@ -25,12 +26,20 @@ std::function<void(std::size_t)>& probe() {
   return function;
 }
 
-// A sound solid as it is; any other healed. Healing changes the shape it is given in place, so
-// it gets a copy: the solid as read stays as it was, for a body kept as read when its repair
-// runs past its budget while the repair goes on.
+// A sound solid as it is; one whose faces alone fail the checks with those faces healed; any
+// other, or one that healing its faces leaves unsound, healed as a whole. Healing changes the
+// shape it is given in place, so it gets a copy: the solid as read stays as it was, for a body
+// kept as read when its repair runs past its budget while the repair goes on.
 TopoDS_Shape healedIfBroken(const TopoDS_Shape& solid, const HealingTolerances& tolerances) {
-  if (isSoundSolid(solid, tolerances.precision)) {
+  const SolidDefects defects = findDefects(solid, tolerances.precision);
+  if (defects.sound()) {
     return solid;
+  }
+  if (!defects.wholeSolid) {
+    if (std::optional<TopoDS_Shape> healed =
+            healBrokenFaces(BRepBuilderAPI_Copy(solid).Shape(), defects.brokenFaces, tolerances)) {
+      return *healed;
+    }
   }
   return healShape(BRepBuilderAPI_Copy(solid).Shape(), tolerances);
 }

@@ -8,6 +8,7 @@
 #include "host/api/core/matrix3d.h"
 #include "host/api/core/point3d.h"
 #include "host/api/core/vector3d.h"
+#include "host/occt/placement.h"
 
 namespace host::occt {
 
@@ -27,8 +28,5 @@ inline gp_Pnt toOcct(const core::Point3D& p) {
 // The matrix of a rigid motion (rotation, translation, and the uniform scale OpenCASCADE keeps
 // apart from the rotation).
 core::Matrix3D toMatrix(const gp_Trsf& trsf);
-// The rigid motion of a matrix; throws core::HostError (at `where`) when the matrix is not a
-// rotation plus translation, optionally uniformly scaled.
-gp_Trsf toTrsf(const core::Matrix3D& matrix, const char* where);
 
 }  // namespace host::occt

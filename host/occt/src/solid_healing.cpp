@@ -15,6 +15,13 @@
 
 namespace host::occt {
 
+void leaveOutQuadraticChecks(ShapeFix_Face& fix) {
+  fix.FixWireTool()->FixSameParameterMode() = 0;
+  fix.FixWireTool()->FixNonAdjacentIntersectingEdgesMode() = 0;
+  fix.FixIntersectingWiresMode() = 0;
+  fix.FixOrientationMode() = 0;
+}
+
 TopoDS_Shape healShape(const TopoDS_Shape& shape, const HealingTolerances& tolerances) {
   if (shape.IsNull()) {
     return shape;
@@ -24,10 +31,7 @@ TopoDS_Shape healShape(const TopoDS_Shape& shape, const HealingTolerances& toler
     Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(shape);
     fix->SetPrecision(tolerances.precision);
     fix->SetMaxTolerance(tolerances.maxTolerance);
-    fix->FixFaceTool()->FixWireTool()->FixSameParameterMode() = 0;
-    fix->FixFaceTool()->FixWireTool()->FixNonAdjacentIntersectingEdgesMode() = 0;
-    fix->FixFaceTool()->FixIntersectingWiresMode() = 0;
-    fix->FixFaceTool()->FixOrientationMode() = 0;
+    leaveOutQuadraticChecks(*fix->FixFaceTool());
     fix->FixSolidTool()->CreateOpenSolidMode() = Standard_False;
     fix->Perform();
     const TopoDS_Shape healed = fix->Shape().IsNull() ? shape : fix->Shape();

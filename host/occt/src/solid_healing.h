@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ShapeFix_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 namespace host::occt {
@@ -20,5 +21,9 @@ struct HealingTolerances {
 // linear time instead (wire_orientation.h). A shape that healing cannot handle is returned as
 // it is, as OpenCASCADE does. Safe to call from several threads on different shapes.
 TopoDS_Shape healShape(const TopoDS_Shape& shape, const HealingTolerances& tolerances);
+
+// Leaves out of `fix` the checks healShape leaves out: the crossings of a face's edges and wires,
+// and the orientation of its wires (for orientWires to do afterwards).
+void leaveOutQuadraticChecks(ShapeFix_Face& fix);
 
 }  // namespace host::occt

@@ -1,13 +1,14 @@
 #include "model_top.h"
 
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "host/occt/brep.h"
+#include "host/sim/setup_placement.h"
 
 namespace host::sim {
 
@@ -29,26 +31,14 @@ constexpr double kMeshDeflectionCm = 0.01;
 constexpr double kCellMm = 0.5;
 constexpr double kMostCellsAlongASide = 2048.0;
 
-std::vector<TopoDS_Shape> placedShapes(const SimSetup& setup, const gp_Trsf& modelToWcs) {
+// The setup's bodies placed in the WCS by their location: the geometry stays the model's own.
+std::vector<TopoDS_Shape> placedShapes(const SimSetup& setup) {
+  const TopLoc_Location modelToWcs(sim::modelToWcs(setup));
   std::vector<TopoDS_Shape> shapes;
-  const auto add = [&](const core::Ptr<fusion::BRepBody>& body) {
+  for (const auto& body : placedBodies(setup)) {
     const TopoDS_Shape shape = occt::shapeOf(body);
     if (!shape.IsNull()) {
-      shapes.push_back(BRepBuilderAPI_Transform(shape, modelToWcs, true).Shape());
-    }
-  };
-  for (const auto& model : setup.modelList()) {
-    if (const auto body = fusion::BRepBody::cast(model)) {
-      add(body);
-    } else if (const auto occurrence = fusion::Occurrence::cast(model)) {
-      // A plain occurrence lists its component's bodies in component coordinates; its proxy
-      // in the root context has them where the assembly places them, as the analysis sees
-      // them.
-      if (const auto proxy = occurrence->createForAssemblyContext(core::Matrix3D::create())) {
-        for (const auto& placedBody : proxy->bRepBodies()) {
-          add(placedBody);
-        }
-      }
+      shapes.push_back(shape.Moved(modelToWcs));
     }
   }
   return shapes;
@@ -56,7 +46,10 @@ std::vector<TopoDS_Shape> placedShapes(const SimSetup& setup, const gp_Trsf& mod
 
 // Every face's triangles raise the field; false when a face could not be meshed, as then the
 // field would miss material.
-bool raiseByMesh(const TopoDS_Shape& shape, cam::toolpath::HeightField& field) {
+bool raiseByMesh(const TopoDS_Shape& placed, cam::toolpath::HeightField& field) {
+  // The mesh goes onto faces of a copy of the topology alone (the surfaces and curves are
+  // shared), so the model's own faces stay without triangles.
+  const TopoDS_Shape shape = BRepBuilderAPI_Copy(placed, /*copyGeom=*/false).Shape();
   BRepMesh_IncrementalMesh mesh(shape, kMeshDeflectionCm, false, 0.5, false);
   for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
     TopLoc_Location location;
@@ -108,14 +101,7 @@ std::shared_ptr<const cam::toolpath::HeightField> heightsOf(const std::vector<To
 }  // namespace
 
 PartInWcs partInWcs(const SimSetup& setup) {
-  core::Matrix3D matrix = setup.workCoordinateSystem();
-  matrix.invert();
-  gp_Trsf modelToWcs;
-  modelToWcs.SetValues(matrix.getCell(0, 0), matrix.getCell(0, 1), matrix.getCell(0, 2),
-                       matrix.getCell(0, 3), matrix.getCell(1, 0), matrix.getCell(1, 1),
-                       matrix.getCell(1, 2), matrix.getCell(1, 3), matrix.getCell(2, 0),
-                       matrix.getCell(2, 1), matrix.getCell(2, 2), matrix.getCell(2, 3));
-  const std::vector<TopoDS_Shape> shapes = placedShapes(setup, modelToWcs);
+  const std::vector<TopoDS_Shape> shapes = placedShapes(setup);
   Bnd_Box box;
   for (const TopoDS_Shape& shape : shapes) {
     BRepBndLib::AddOptimal(shape, box, false, false);
