@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -54,7 +55,8 @@ void add_all_sides_flag(CLI::App& make, bool& all_sides) {
       "--all-sides", all_sides,
       "one setup per side the holes need (fewest setups, see 'vantor holes --all-sides'), each\n"
       "named after its side with its WCS Z out of that side and its origin at the part's box\n"
-      "corner (lowest X, Y, highest Z); files get the side in their names: NAME-<side>.nc");
+      "corner (lowest X, Y, highest Z), each hole made in one setup only; files get the side in\n"
+      "their names: NAME-<side>.nc");
   for (const char* placing : {"--origin", "--z-axis", "--x-axis"}) {
     if (CLI::Option* other = make.get_option_no_throw(placing)) {
       flag->excludes(other);
@@ -76,8 +78,13 @@ int make_every_side(HostSession& session, const std::string& button,
   }
 
   int exit_code = EXIT_OK;
-  double total_seconds = 0.0;
+  // Only the setups that printed a sheet count; none, and there is no total to give.
+  std::optional<double> total_seconds;
   std::string sides_made;
+  for (std::size_t i = 0; i < survey->plan.sides.size(); ++i) {
+    sides_made += (sides_made.empty() ? "" : ", ") + survey->sides[survey->plan.sides[i]].name +
+                  " " + std::to_string(survey->plan.hole_counts[i]) + " holes";
+  }
   for (std::size_t i = 0; i < survey->plan.sides.size(); ++i) {
     const SideView& side = survey->sides[survey->plan.sides[i]];
     const auto setup = document->addSetup(side.name, first->modelList());
@@ -108,13 +115,20 @@ int make_every_side(HostSession& session, const std::string& button,
                                           request.part.stem().string() + "-" + tag, shown);
     out << (i == 0 ? "" : "\n") << shown.str() << std::flush;
     exit_code = std::max(exit_code, code);
-    total_seconds += sum_estimated_seconds(shown.str()).value_or(0.0);
-    sides_made += (sides_made.empty() ? "" : ", ") + side.name + " " +
-                  std::to_string(survey->plan.hole_counts[i]) + " holes";
+    if (const auto seconds = sum_estimated_seconds(shown.str())) {
+      total_seconds = total_seconds.value_or(0.0) + *seconds;
+    }
+    if (hole_maker_interrupted() && i + 1 < survey->plan.sides.size()) {
+      std::cerr << "vantor: cancelled; the setups after " << side.name << " were not made\n";
+      break;
+    }
   }
-  out << "\nSetups: " << survey->plan.sides.size() << " (" << sides_made << ")\n"
-      << "Estimated machining time, all setups: " << host::post::durationText(total_seconds) << '\n'
-      << std::flush;
+  out << "\nSetups: " << survey->plan.sides.size() << " (" << sides_made << ")\n";
+  if (total_seconds) {
+    out << "Estimated machining time, all setups: " << host::post::durationText(*total_seconds)
+        << '\n';
+  }
+  out << std::flush;
   return exit_code;
 }
 

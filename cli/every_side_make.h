@@ -3,8 +3,8 @@
 // `vantor make --all-sides`: the Hole Maker run once per side the part's holes need, each in a
 // setup of its own named after its side ("+Z", "-X", or the direction "X,Y,Z"), its WCS Z
 // pointing out of that side and its origin at the corner of the part's bounding box with the
-// lowest X and Y and the highest Z; per setup its tree, program, hole map and sheet, then the
-// total machining time.
+// lowest X and Y and the highest Z, the holes planned for other sides taken out of its
+// operations; per setup its tree, program, hole map and sheet, then the total machining time.
 
 #include <CLI/CLI.hpp>
 #include <ostream>

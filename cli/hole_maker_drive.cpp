@@ -211,6 +211,10 @@ bool waiting_cancelled(const host::sim::Driver& driver) {
 
 }  // namespace
 
+bool hole_maker_interrupted() {
+  return interrupts != 0;
+}
+
 int make_in_active_setup(HostSession& session, const std::string& button,
                          const HoleMakerRequest& request, const std::string& program_name,
                          std::ostream& out) {

@@ -63,6 +63,9 @@ struct HoleMakerRequest {
 // those that are).
 int run_hole_maker_on_part(const HoleMakerRequest& request);
 
+// Whether Ctrl-C was pressed during a Hole Maker run of this program.
+bool hole_maker_interrupted();
+
 // Presses "Hole Maker" (`button`) in the session's active setup with the request's choices,
 // then writes that setup's tree to `out` and the files the request asks for, the program named
 // `program_name`. Returns the exit code as above.

@@ -162,7 +162,8 @@ TEST_F(OutputSafetyTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
 }
 
 // Ctrl-C while the toolpaths are generated: the operations stay in the setup, but no program,
-// map or JSON is written, and stderr says so.
+// map or JSON is written, and stderr says so. With every side, the setups after the one that was
+// cancelled are not made.
 TEST_F(OutputSafetyTest, ACancelledRunWritesNothing) {
   host::occt::PartBuilder many;
   many.plate(400.0, 400.0, 20.0);
@@ -171,20 +172,34 @@ TEST_F(OutputSafetyTest, ACancelledRunWritesNothing) {
       many.throughHole(10.0 + 12.5 * i, 10.0 + 12.5 * j, 6.8);
     }
   }
+  // A blind hole from each side: every side needs a setup of its own.
+  many.holeFromBelow(395.0, 395.0, 6.8, 10.0).blindHole(395.0, 5.0, 6.8, 10.0);
   const fs::path part = scratch_ / "many holes.step";
   many.exportStep(part);
-  fs::create_directories(scratch_ / "programs");
 
-  const ProgramRun run = MakeRunTest::make(part, "Shop/Drills.json",
-                                           {"--post", (scratch_ / "programs" / "p.nc").string(),
-                                            "--svg", (scratch_ / "programs" / "p.svg").string(),
-                                            "--json", (scratch_ / "programs" / "p.json").string()},
-                                           interrupt_when("[progress shown]"));
+  for (const bool every_side : {false, true}) {
+    SCOPED_TRACE(every_side ? "--all-sides" : "one setup");
+    const fs::path programs = scratch_ / (every_side ? "sides" : "programs");
+    fs::create_directories(programs);
+    std::vector<std::string> options{"--post", (programs / "p.nc").string(),
+                                     "--svg",  (programs / "p.svg").string(),
+                                     "--json", (programs / "p.json").string()};
+    if (every_side) {
+      options.push_back("--all-sides");
+    }
+    const ProgramRun run =
+        MakeRunTest::make(part, "Shop/Drills.json", options, interrupt_when("[progress shown]"));
 
-  EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_THAT(run.err,
-              HasSubstr("the run was cancelled; no program, map, sheet or JSON was written\n"));
-  EXPECT_THAT(names_in(scratch_ / "programs"), IsEmpty());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err,
+                HasSubstr("the run was cancelled; no program, map, sheet or JSON was written\n"));
+    EXPECT_THAT(names_in(programs), IsEmpty());
+    EXPECT_EQ(run.err.find("[progress shown]"), run.err.rfind("[progress shown]")) << run.err;
+    if (every_side) {
+      EXPECT_THAT(run.err, HasSubstr("vantor: cancelled; the setups after "));
+      EXPECT_THAT(run.err, HasSubstr(" were not made\n"));
+    }
+  }
 }
 
 TEST_F(OutputSafetyTest, ARunWithoutOperationsWritesNothing) {
