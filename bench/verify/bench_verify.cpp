@@ -7,12 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
+#include "drilled_plate.h"
 #include "host/cam/toolpath/generate.h"
 #include "host/cam/verify/checker.h"
-#include "host/occt/part_builder.h"
 
 namespace {
 
@@ -22,37 +21,17 @@ using host::cam::toolpath::HoleSegment;
 using host::cam::toolpath::OperationData;
 using host::cam::toolpath::ToolData;
 
-constexpr double kPitch = 12.0;
-constexpr double kThickness = 10.0;
-constexpr double kHole = 6.8;
-
-std::size_t side(std::size_t holes) {
-  return static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(holes))));
-}
-
-host::occt::PartBuilder plate(std::size_t holes) {
-  const std::size_t n = side(holes);
-  host::occt::PartBuilder part;
-  part.plate(kPitch * static_cast<double>(n + 1), kPitch * static_cast<double>(n + 1), kThickness);
-  for (std::size_t i = 0; i < holes; ++i) {
-    part.throughHole(kPitch * static_cast<double>(1 + i % n),
-                     kPitch * static_cast<double>(1 + i / n), kHole);
-  }
-  return part;
-}
-
 OperationData drilling(std::size_t holes) {
-  const std::size_t n = side(holes);
   OperationData op;
   op.name = "Drill";
   op.strategy = "drill";
-  op.tool = ToolData{2, "drill", "drill 6.8", kHole, 118.0, 2, 0.0};
+  op.tool = ToolData{2, "drill", "drill 6.8", verify_bench::kHole, 118.0, 2, 0.0};
   for (std::size_t i = 0; i < holes; ++i) {
     HoleSegment face;
-    face.axis = {kPitch * static_cast<double>(1 + i % n), kPitch * static_cast<double>(1 + i / n)};
-    face.top = kThickness;
+    face.axis = {verify_bench::holeX(i, holes), verify_bench::holeY(i, holes)};
+    face.top = verify_bench::kThickness;
     face.bottom = 0.0;
-    face.radius = kHole / 2.0;
+    face.radius = verify_bench::kHole / 2.0;
     op.faces.push_back(face);
   }
   op.cycleType = "deep-drilling";
@@ -73,7 +52,8 @@ void BM_Generate(benchmark::State& state) {
 
 void BM_Check(benchmark::State& state) {
   const auto holes = static_cast<std::size_t>(state.range(0));
-  const std::vector<verify::SetupBody> bodies = {{"Plate", plate(holes).shape()}};
+  const std::vector<verify::SetupBody> bodies = {
+      {"Plate", verify_bench::drilledPlate(holes).shape()}};
   const auto path = *generateToolpath(drilling(holes)).toolpath;
   const std::vector<verify::CheckedOperation> operations = {{"Drill", verify::cutterOf(path.tool)}};
   const auto motions = verify::motionsOf(path, 0);
@@ -87,7 +67,7 @@ void BM_Check(benchmark::State& state) {
 
 void BM_Sweep(benchmark::State& state) {
   const auto holes = static_cast<std::size_t>(state.range(0));
-  verify::PartGrid grid({{"Plate", plate(holes).shape()}});
+  verify::PartGrid grid({{"Plate", verify_bench::drilledPlate(holes).shape()}});
   const auto path = *generateToolpath(drilling(holes)).toolpath;
   const std::vector<verify::CheckedOperation> operations = {{"Drill", verify::cutterOf(path.tool)}};
   const auto motions = verify::motionsOf(path, 0);

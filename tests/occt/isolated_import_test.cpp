@@ -14,6 +14,7 @@
 #include "host/occt/step_import.h"
 #include "isolated_translation.h"
 #include "model_transfer.h"
+#include "transfer_budget.h"
 
 namespace occt_test {
 namespace {
@@ -66,6 +67,33 @@ TEST_F(IsolatedImport, ACrashEndlessWorkOrAnExceptionCostsOnlyTheChild) {
   EXPECT_EQ(failureOf([]() -> std::string { throw std::runtime_error("no such entity #12"); }),
             "threw: no such entity #12");
   EXPECT_EQ(failureOf([]() -> std::string { return "bytes back"; }), "no failure");
+  expectGoodImport();
+}
+
+// Work stuck in a loop inside OpenCASCADE cannot be stopped from its own thread: the phase's
+// budget ends the child with the phase's error instead of the time limit's; a phase that ends in
+// time leaves the child to answer, and outside a child nothing is guarded.
+TEST_F(IsolatedImport, APhaseThatRunsPastItsBudgetEndsTheChildWithItsError) {
+  using host::occt::ChildPhaseBudget;
+  EXPECT_EQ(failureOf(
+                []() -> std::string {
+                  const ChildPhaseBudget transfer(50ms, "the transfer did not end");
+                  for (;;) {
+                    std::this_thread::sleep_for(1s);
+                  }
+                },
+                60s),
+            "threw: the transfer did not end");
+  EXPECT_EQ(failureOf([]() -> std::string {
+              { const ChildPhaseBudget transfer(200ms, "the transfer did not end"); }
+              std::this_thread::sleep_for(500ms);
+              return "bytes back";
+            }),
+            "no failure");
+  {
+    const ChildPhaseBudget transfer(1ms, "the transfer did not end");
+    std::this_thread::sleep_for(50ms);
+  }
   expectGoodImport();
 }
 

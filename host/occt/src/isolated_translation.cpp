@@ -264,6 +264,12 @@ std::string describeEnd(int status) {
          ")";
 }
 
+// _exit: a forked child shares the parent's buffers and handlers (stdio, atexit, the sanitizers'
+// leak check), none of which is the child's to run.
+[[noreturn]] void writeAnswerAndExit(int fd, char kind, const std::string& answer) {
+  ::_exit(writeAll(fd, &kind, 1) && writeAll(fd, answer.data(), answer.size()) ? 0 : 1);
+}
+
 std::string describeLimit(std::chrono::milliseconds limit) {
   const long long seconds = (limit.count() + 999) / 1000;
   return "it did not finish within the time limit of " + std::to_string(seconds) + " s";
@@ -328,9 +334,11 @@ void answerAndExit(int fd, const std::function<std::string()>& translate) {
     kind = ERROR;
     answer = "the translation failed for an unknown reason";
   }
-  // _exit: a forked child shares the parent's buffers and handlers (stdio, atexit, the
-  // sanitizers' leak check), none of which is the child's to run.
-  ::_exit(writeAll(fd, &kind, 1) && writeAll(fd, answer.data(), answer.size()) ? 0 : 1);
+  writeAnswerAndExit(fd, kind, answer);
+}
+
+void failAndExit(const std::string& message) {
+  writeAnswerAndExit(answerFd.load(), ERROR, message);
 }
 
 std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job) {

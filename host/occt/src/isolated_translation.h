@@ -77,4 +77,8 @@ bool inTranslationChild();
 // `fd` and ends the process without running this process's exit handlers.
 [[noreturn]] void answerAndExit(int fd, const std::function<std::string()>& translate);
 
+// Inside a translation child, from any thread while the translation has not answered: writes
+// `message` as the translation's error and ends the process at once, as answerAndExit does.
+[[noreturn]] void failAndExit(const std::string& message);
+
 }  // namespace host::occt

@@ -27,6 +27,7 @@
 #include "step_text_check.h"
 #include "step_translation.h"
 #include "tolerant_merge.h"
+#include "transfer_budget.h"
 
 namespace host::occt {
 
@@ -34,8 +35,12 @@ StepImportError::~StepImportError() = default;
 
 namespace {
 
+std::string failureText(const std::filesystem::path& file, const std::string& why) {
+  return "Cannot import STEP file \"" + file.string() + "\": " + why;
+}
+
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& why) {
-  throw StepImportError("Cannot import STEP file \"" + file.string() + "\": " + why);
+  throw StepImportError(failureText(file, why));
 }
 
 void requireReadableFile(const std::filesystem::path& file) {
@@ -77,7 +82,13 @@ std::vector<core::Ptr<core::Base>> readModels(const std::filesystem::path& file,
   }
   // The unit sits with the read model, so it is set once the file is read.
   reader.SetSystemLengthUnit(kMillimetresPerCentimetre);
-  reader.TransferRoots();
+  {
+    const std::chrono::seconds budget = transferBudget(file);
+    const ChildPhaseBudget transfer(budget,
+                                    failureText(file, "its shapes were not translated within " +
+                                                          std::to_string(budget.count()) + " s."));
+    reader.TransferRoots();
+  }
   if (reader.NbShapes() == 0) {
     fail(file, "its shapes could not be translated.");
   }
