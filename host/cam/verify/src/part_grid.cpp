@@ -17,6 +17,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -377,23 +378,42 @@ const PartGrid::Tile& PartGrid::tile(int column, int row) {
   return *slot;
 }
 
-void PartGrid::fill(int column, int row, Tile& tile) const {
+void PartGrid::fill(int column, int row, Tile& tile) {
   constexpr int n = kTileCells;
-  std::vector<Crossing> crossings;
+  std::vector<Crossing>& crossings = crossings_;
+  crossings.clear();
   crossTriangles(column, row, crossings);
   crossFlatFaces(column, row, crossings);
-  std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-    return std::tie(a.cell, a.body, a.z) < std::tie(b.cell, b.body, b.z);
-  });
+  // The crossings by cell (a counting sort over the tile's cells), then each cell's few by body
+  // and height.
+  std::array<std::uint32_t, n * n + 1> starts{};
+  for (const Crossing& crossing : crossings) {
+    ++starts[crossing.cell + 1];
+  }
+  for (int c = 0; c < n * n; ++c) {
+    starts[c + 1] += starts[c];
+  }
+  std::vector<Crossing>& byCell = byCell_;
+  byCell.resize(crossings.size());
+  std::array<std::uint32_t, n * n> next{};
+  std::copy(starts.begin(), starts.end() - 1, next.begin());
+  for (const Crossing& crossing : crossings) {
+    byCell[next[crossing.cell]++] = crossing;
+  }
   tile.offsets.assign(n * n + 1, 0);
-  std::size_t at = 0;
-  for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(n * n); ++c) {
+  tile.spans.reserve(crossings.size() / 2);
+  for (int c = 0; c < n * n; ++c) {
+    const auto begin = byCell.begin() + starts[c];
+    const auto end = byCell.begin() + starts[c + 1];
+    std::sort(begin, end, [](const Crossing& a, const Crossing& b) {
+      return std::tie(a.body, a.z) < std::tie(b.body, b.z);
+    });
     const std::size_t first = tile.spans.size();
     // Along one ray, a closed body is entered and left in turn.
-    while (at + 1 < crossings.size() && crossings[at].cell == c) {
-      const Crossing& enter = crossings[at];
-      const Crossing& leave = crossings[at + 1];
-      if (leave.cell != c || leave.body != enter.body) {
+    for (auto at = begin; at != end && at + 1 != end;) {
+      const Crossing& enter = *at;
+      const Crossing& leave = *(at + 1);
+      if (leave.body != enter.body) {
         ++at;  // an odd crossing of a body that is not closed: skip it
         continue;
       }
@@ -401,9 +421,6 @@ void PartGrid::fill(int column, int row, Tile& tile) const {
         tile.spans.push_back({enter.z, leave.z, enter.body});
       }
       at += 2;
-    }
-    if (at < crossings.size() && crossings[at].cell == c) {
-      ++at;  // the ray's last crossing, left over
     }
     std::sort(tile.spans.begin() + static_cast<std::ptrdiff_t>(first), tile.spans.end(),
               [](const MaterialSpan& a, const MaterialSpan& b) { return a.bottom < b.bottom; });

@@ -108,7 +108,7 @@ class PartGrid {
   void addCurvedFace(std::uint32_t index);
   void meshCurvedFaces(int column, int row);
   void addTriangle(Triangle triangle);
-  void fill(int column, int row, Tile& tile) const;
+  void fill(int column, int row, Tile& tile);
   void crossTriangles(int column, int row, std::vector<Crossing>& crossings) const;
   void crossFlatFaces(int column, int row, std::vector<Crossing>& crossings) const;
   std::size_t tileIndex(int column, int row) const {
@@ -127,6 +127,9 @@ class PartGrid {
   std::vector<std::vector<std::uint32_t>> tileCurved_;
   std::vector<bool> meshed_;
   std::vector<FlatRows> flats_;
+  // Scratch of `fill`, kept to spare an allocation per tile.
+  std::vector<Crossing> crossings_;
+  std::vector<Crossing> byCell_;
   std::vector<std::vector<std::uint32_t>> tileFlats_;
   std::vector<double> ceilings_;
   std::vector<std::unique_ptr<Tile>> tiles_;
