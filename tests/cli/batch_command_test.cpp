@@ -139,6 +139,27 @@ TEST_F(BatchCommandTest, EveryPartGetsARowAndOnlyChangedPartsRunAgain) {
   EXPECT_THAT(other.err, Not(HasSubstr("unchanged")));
 }
 
+// A part that runs past its time limit is ended and recorded, and runs again next time although
+// nothing changed.
+TEST_F(BatchCommandTest, APartPastItsTimeLimitIsRecordedAndRunsAgain) {
+  host::occt::PartBuilder()
+      .plate(40, 30, 10)
+      .throughHole(20, 15, 6.6)
+      .exportStep(parts_ / "slow.step");
+  for (int run = 0; run < 2; ++run) {
+    // Starting the program alone takes longer than 50 ms.
+    const ProgramRun batched = batch({"--time-limit", "0.05"});
+
+    EXPECT_EQ(batched.exitCode, 1) << batched.err;
+    EXPECT_THAT(batched.err, HasSubstr("vantor: 1 of 1 parts failed: slow.step\n"));
+    EXPECT_THAT(batched.err, Not(HasSubstr("unchanged")));
+    const auto summary = nlohmann::json::parse(read_file(out_ / "summary.json"));
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].at("status"), "timeout");
+    EXPECT_EQ(summary[0].at("error"), "did not finish within its time limit of 0.05 s");
+  }
+}
+
 // An 8.4 mm counterbore leaves an 8 mm end mill no room for the roughing stock: the roughing
 // has no toolpath, and the summary counts it as the tree marks it.
 TEST_F(BatchCommandTest, AnOperationWithoutAToolpathIsCountedAsFailed) {
