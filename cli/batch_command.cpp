@@ -18,6 +18,7 @@
 #include "host/cam/local_library_root.h"
 #include "output_file.h"
 #include "printable_text.h"
+#include "vantor_main.h"
 
 namespace vantor::cli {
 
@@ -230,7 +231,11 @@ int run_batch(const BatchOptions& options, const CliContext& context) {
       jobs,
       {.program = "/proc/self/exe",
        .parallel = options.jobs == 0 ? cores : options.jobs,
-       .time_limit = time_limit},
+       .time_limit = time_limit,
+       .run_in_child =
+           [](std::vector<char*>& argv) {
+             run_vantor(static_cast<int>(argv.size()) - 1, argv.data());
+           }},
       [&](std::size_t) { progress.started(); },
       [&](std::size_t job, const JobOutcome& outcome) {
         const std::size_t i = part_of_job[job];

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -49,10 +51,23 @@ class InterruptFlag {
 constexpr std::chrono::seconds TERMINATION_GRACE{3};
 constexpr std::chrono::milliseconds POLL_INTERVAL{20};
 
+// Whether this process runs no thread besides the calling one: only then may a forked child go
+// on with more than async-signal-safe calls (no lock can be held by a thread that is gone).
+bool single_threaded() {
+  std::error_code error;
+  int threads = 0;
+  for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
+       !error && task != end; task.increment(error)) {
+    ++threads;
+  }
+  return !error && threads == 1;
+}
+
 // Starts `program` with the step's arguments in a process group of its own (so that the
 // batch can end it with all it started, and Ctrl-C on the terminal reaches only the batch).
 // Returns the child's pid, or -1.
-pid_t spawn(const std::filesystem::path& program, const ChildStep& step) {
+pid_t spawn(const std::filesystem::path& program, const ChildStep& step,
+            const RunInChild& run_in_child) {
   // Everything the child needs, made before fork: after it only async-signal-safe calls.
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), step.arguments.begin(), step.arguments.end());
@@ -64,6 +79,12 @@ pid_t spawn(const std::filesystem::path& program, const ChildStep& step) {
   const std::string out = step.stdout_file.string();
   const std::string err = step.stderr_file.string();
 
+  const bool in_place = run_in_child && single_threaded();
+  if (in_place) {
+    // A child that runs in place would otherwise write out what the batch has not written yet.
+    std::fflush(nullptr);
+    std::cout.flush();
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -75,6 +96,9 @@ pid_t spawn(const std::filesystem::path& program, const ChildStep& step) {
     if (null_in < 0 || out_fd < 0 || err_fd < 0 || dup2(null_in, STDIN_FILENO) < 0 ||
         dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0) {
       _exit(127);
+    }
+    if (in_place) {
+      run_in_child(argv);
     }
     execv(argv[0], argv.data());
     _exit(127);
@@ -124,7 +148,7 @@ bool run_batch_jobs(const std::vector<BatchJob>& jobs, const BatchRunOptions& op
   // Starts the part's step `step`; false (with the outcome noted) when it cannot.
   const auto start_step = [&](Running& part) {
     const auto& step = jobs[part.job].steps[part.step];
-    part.pid = spawn(options.program, step);
+    part.pid = spawn(options.program, step, options.run_in_child);
     return part.pid > 0;
   };
 

@@ -44,10 +44,18 @@ struct JobOutcome {
   std::chrono::duration<double> elapsed{};
 };
 
+// Runs a step in the forked child with its argument vector (the program first), as the program
+// would after starting; it must end the process.
+using RunInChild = std::function<void(std::vector<char*>& argv)>;
+
 struct BatchRunOptions {
   std::filesystem::path program;
   std::size_t parallel = 1;
   std::chrono::milliseconds time_limit{};
+  // When set, each step runs in the forked child through this instead of starting `program`
+  // again: the child has everything the batch loaded already (libraries linked and relocated),
+  // which is most of what a start of a large program costs.
+  RunInChild run_in_child = nullptr;
 };
 
 // Called on the calling thread, as jobs start and end.
