@@ -43,6 +43,24 @@ TopoDS_Shape drilledPlate() {
       .shape();
 }
 
+// Enough faces that the checks share them out over the workers.
+TopoDS_Shape holeGrid() {
+  host::occt::PartBuilder builder;
+  builder.plate(100, 100, 10);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const double x = 15 + 20 * column;
+      const double y = 15 + 20 * row;
+      if ((row + column) % 2 == 0) {
+        builder.throughHole(x, y, 5);
+      } else {
+        builder.counterbore(x, y, 11, 4, 6.6);
+      }
+    }
+  }
+  return builder.shape();
+}
+
 // A solid of the box's faces with one of them left out or turned over.
 TopoDS_Shape boxWithFace(const std::function<bool(TopoDS_Shape&)>& change) {
   BRep_Builder builder;
@@ -189,13 +207,16 @@ LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate) {
 }
 
 TEST(SolidDefects, NameTheBrokenFacesOrTheWholeSolid) {
-  const TopoDS_Shape plate = drilledPlate();
-  for (const LocalDamage& damage : {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate)}) {
-    const host::occt::SolidDefects defects = host::occt::findDefects(damage.solid, kPrecision);
-    EXPECT_FALSE(defects.wholeSolid) << damage.name;
-    EXPECT_EQ(defects.brokenFaces, damage.broken) << damage.name;
+  for (const TopoDS_Shape& plate : {drilledPlate(), holeGrid()}) {
+    for (const LocalDamage& damage :
+         {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate)}) {
+      const host::occt::SolidDefects defects = host::occt::findDefects(damage.solid, kPrecision);
+      EXPECT_FALSE(defects.wholeSolid) << damage.name;
+      EXPECT_EQ(defects.brokenFaces, damage.broken) << damage.name;
+    }
+    EXPECT_TRUE(host::occt::findDefects(plate, kPrecision).sound());
+    EXPECT_TRUE(host::occt::findDefects(plate.Reversed(), kPrecision).wholeSolid);
   }
-  EXPECT_TRUE(host::occt::findDefects(plate, kPrecision).sound());
   for (const Damage& damage : shellAndSolidDamages()) {
     EXPECT_TRUE(host::occt::findDefects(damage.make(), kPrecision).wholeSolid) << damage.name;
   }

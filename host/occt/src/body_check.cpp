@@ -1,5 +1,7 @@
 #include "body_check.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <BRepClass3d_SolidClassifier.hxx>
@@ -15,7 +17,9 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include "extreme_face.h"
 #include "wire_orientation.h"
+#include "work_pool.h"
 
 namespace host::occt {
 
@@ -58,30 +62,6 @@ bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precisio
   return true;
 }
 
-enum class FaceState { Sound, Broken, Unhealable };
-
-// `face` as the solid holds it.
-FaceState stateOf(const TopoDS_Face& face, double precision) {
-  // The analysis reads a face's wires as they bound it forward, as healing does.
-  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-  if (BRep_Tool::Surface(forward).IsNull()) {
-    return FaceState::Unhealable;
-  }
-  bool bounded = false;
-  bool broken = false;
-  for (TopoDS_Iterator wire(forward); wire.More(); wire.Next()) {
-    if (wire.Value().ShapeType() != TopAbs_WIRE) {
-      return FaceState::Unhealable;
-    }
-    broken = broken || !soundWire(TopoDS::Wire(wire.Value()), forward, precision);
-    bounded = true;
-  }
-  if (!bounded) {
-    return FaceState::Unhealable;
-  }
-  return broken || !wiresRunTheRightWay(face) ? FaceState::Broken : FaceState::Sound;
-}
-
 // Each edge bounds the shell once forward and once reversed (two faces, or a seam's one face
 // both ways): the shell is closed and its faces agree on their orientation.
 bool closedAndConsistent(const TopoDS_Shape& solid) {
@@ -111,9 +91,124 @@ bool closedAndConsistent(const TopoDS_Shape& solid) {
 }
 
 bool notInsideOut(const TopoDS_Shape& solid, double precision) {
+  if (const std::optional<bool> insideOut = insideOutByExtremeFaces(solid)) {
+    return !*insideOut;
+  }
   BRepClass3d_SolidClassifier classifier(solid);
   classifier.PerformInfinitePoint(precision);
   return classifier.State() == TopAbs_OUT;
+}
+
+// Below this many faces the checks run on the calling thread: starting workers would cost more
+// than they save.
+constexpr std::size_t FACES_FOR_WORKERS = 32;
+
+enum class Outcome : unsigned char { Pass, Fail, Threw };
+
+template <class Check>
+Outcome outcomeOf(const Check& check) {
+  try {
+    return check() ? Outcome::Pass : Outcome::Fail;
+  } catch (const Standard_Failure&) {
+    return Outcome::Threw;
+  }
+}
+
+// One face of the solid with its wires, each face as the analysis reads it: forward.
+struct FaceToCheck {
+  TopoDS_Face face;     // as the solid holds it
+  TopoDS_Face forward;  // its wires as they bound it forward, as healing reads them
+  std::vector<TopoDS_Wire> wires;
+};
+
+// The solid's faces, or nothing when one cannot be healed face by face: it has no surface, no
+// wires, or holds something else than wires.
+std::optional<std::vector<FaceToCheck>> facesToCheck(const TopoDS_Shape& solid) {
+  std::vector<FaceToCheck> faces;
+  for (TopExp_Explorer face(solid, TopAbs_FACE); face.More(); face.Next()) {
+    FaceToCheck check;
+    check.face = TopoDS::Face(face.Current());
+    check.forward = TopoDS::Face(check.face.Oriented(TopAbs_FORWARD));
+    if (BRep_Tool::Surface(check.forward).IsNull()) {
+      return std::nullopt;
+    }
+    for (TopoDS_Iterator wire(check.forward); wire.More(); wire.Next()) {
+      if (wire.Value().ShapeType() != TopAbs_WIRE) {
+        return std::nullopt;
+      }
+      check.wires.push_back(TopoDS::Wire(wire.Value()));
+    }
+    if (check.wires.empty()) {
+      return std::nullopt;
+    }
+    faces.push_back(std::move(check));
+  }
+  return faces;
+}
+
+// Runs `check` on every item, on the workers when there are enough faces to share out. The
+// checks only read the shape, so they may run side by side.
+template <class Item, class Check>
+std::vector<Outcome> outcomesOf(const std::vector<Item>& items, std::size_t faceCount,
+                                const Check& check) {
+  const unsigned workers = faceCount >= FACES_FOR_WORKERS ? defaultWorkerCount() : 1u;
+  return mapOnWorkers<Outcome>(
+      items, [&check](const Item& item) { return outcomeOf([&] { return check(item); }); },
+      workers);
+}
+
+// The faces' own checks: each wire's, then, for the faces whose wires all pass, whether the
+// wires run the right way round. Faces are judged as a check of one face after another would
+// judge them: a face's first failing wire makes it broken (later outcomes of that face do not
+// count), and a check that throws before anything failed on its face makes the whole solid
+// unhealable face by face.
+void checkFaces(const std::vector<FaceToCheck>& faces, double precision, SolidDefects& defects) {
+  struct WireToCheck {
+    const FaceToCheck* face;
+    const TopoDS_Wire* wire;
+  };
+  std::vector<WireToCheck> wires;
+  for (const FaceToCheck& face : faces) {
+    for (const TopoDS_Wire& wire : face.wires) {
+      wires.push_back({&face, &wire});
+    }
+  }
+  const std::vector<Outcome> wireOutcomes =
+      outcomesOf(wires, faces.size(), [precision](const WireToCheck& check) {
+        return soundWire(*check.wire, check.face->forward, precision);
+      });
+  std::vector<Outcome> faceOutcomes(faces.size(), Outcome::Pass);
+  std::vector<std::size_t> toOrient;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    for (std::size_t w = 0; w < faces[i].wires.size(); ++w, ++next) {
+      if (faceOutcomes[i] == Outcome::Pass) {
+        faceOutcomes[i] = wireOutcomes[next];
+      }
+    }
+    if (faceOutcomes[i] == Outcome::Pass) {
+      toOrient.push_back(i);
+    }
+  }
+  // The faces with the most wires take longest: they start first.
+  std::stable_sort(toOrient.begin(), toOrient.end(), [&faces](std::size_t a, std::size_t b) {
+    return faces[a].wires.size() > faces[b].wires.size();
+  });
+  const std::vector<Outcome> orientOutcomes =
+      outcomesOf(toOrient, faces.size(),
+                 [&faces](std::size_t face) { return wiresRunTheRightWay(faces[face].face); });
+  for (std::size_t i = 0; i < toOrient.size(); ++i) {
+    faceOutcomes[toOrient[i]] = orientOutcomes[i];
+  }
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    if (faceOutcomes[i] == Outcome::Threw) {
+      defects.wholeSolid = true;
+      return;
+    }
+    if (faceOutcomes[i] == Outcome::Fail) {
+      defects.brokenFaces.push_back(i);
+    }
+  }
 }
 
 }  // namespace
@@ -125,20 +220,13 @@ SolidDefects findDefects(const TopoDS_Shape& shape, double precision) {
     return defects;
   }
   try {
-    std::size_t index = 0;
-    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next(), ++index) {
-      switch (stateOf(TopoDS::Face(face.Current()), precision)) {
-        case FaceState::Sound:
-          break;
-        case FaceState::Broken:
-          defects.brokenFaces.push_back(index);
-          break;
-        case FaceState::Unhealable:
-          defects.wholeSolid = true;
-          return defects;
-      }
+    const std::optional<std::vector<FaceToCheck>> faces = facesToCheck(shape);
+    if (!faces || faces->empty()) {
+      defects.wholeSolid = true;
+      return defects;
     }
-    defects.wholeSolid = index == 0 || !closedAndConsistent(shape) ||
+    checkFaces(*faces, precision, defects);
+    defects.wholeSolid = defects.wholeSolid || !closedAndConsistent(shape) ||
                          (defects.brokenFaces.empty() && !notInsideOut(shape, precision));
   } catch (const Standard_Failure&) {
     defects.wholeSolid = true;
