@@ -67,23 +67,18 @@ std::vector<std::string> make_choices(const BatchOptions& options) {
 
 BatchJob job_for(const BatchPart& part, const PartFiles& files, const BatchOptions& options,
                  const std::filesystem::path& addin_dir) {
-  const std::string file = part.file.string();
-  std::vector<std::string> holes{"--addin", addin_dir.string(), "holes", file, "--json"};
-  if (options.all_sides) {
-    holes.push_back("--all-sides");
-  }
-  std::vector<std::string> make{"--addin", addin_dir.string(), "make", file};
+  // One run per part: the make writes the holes by side from the part it opened, so the part
+  // is opened (and its STEP translated) once.
+  std::vector<std::string> make{"--addin", addin_dir.string(), "make", part.file.string()};
   for (auto& word : make_choices(options)) {
     make.push_back(std::move(word));
   }
   for (const auto& word : {std::string("--json"), files.tree_json.string(), std::string("--post"),
-                           files.program.string(), std::string("--svg"), files.hole_map.string()}) {
+                           files.program.string(), std::string("--svg"), files.hole_map.string(),
+                           std::string("--holes-json"), files.holes_json.string()}) {
     make.push_back(word);
   }
-  // The survey's exit code only decides whether the make runs: a part the add-in finds no
-  // setup in still gets its make's own error.
-  return {{{holes, files.holes_json, files.holes_log, {0, 1}},
-           {make, files.report, files.make_log, {}}}};
+  return {{{make, files.report, files.make_log, {}}}};
 }
 
 // What the part's row depends on: its bytes, the library's bytes and every choice made.
@@ -211,6 +206,8 @@ int run_batch(const BatchOptions& options, const CliContext& context) {
     }
     std::filesystem::create_directories(parts[i].folder, error);
     std::filesystem::remove(files[i].result, error);
+    // Written by the run only when it can tell the part's holes: none from an earlier run.
+    std::filesystem::remove(files[i].holes_json, error);
     jobs.push_back(job_for(parts[i], files[i], options, context.addin_dir));
     part_of_job.push_back(i);
   }
@@ -281,7 +278,7 @@ void add_batch_command(CLI::App& app, CliContext& context) {
       "Make every STEP file (.step, .stp, any letter case) below DIR, each in a 'vantor make' of\n"
       "its own, N at a time, with a progress bar on stderr. Per part, in OUT/<its path>/: the\n"
       "holes by side (holes.json), the report (report.txt), the operation tree (tree.json),\n"
-      "the G-code program and the hole map, and each run's messages (holes.log, make.log).\n"
+      "the G-code program and the hole map, and the run's messages (make.log).\n"
       "OUT/summary.csv and OUT/summary.json hold a row per part: status (ok, no holes,\n"
       "failed operations, failed, timeout, crashed, cancelled), holes per kind, operations,\n"
       "failed operations, estimated machining time (s) and the error. A part whose part\n"

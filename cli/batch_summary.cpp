@@ -41,8 +41,10 @@ std::map<std::string, int> hole_counts(const nlohmann::json& survey) {
     for (const char* list : {"holes", "partial_holes"}) {
       const bool partial = std::string(list) == "partial_holes";
       for (const auto& hole : side.value(list, nlohmann::json::array())) {
-        const long long id = hole.value("id", -1LL);
-        if (!seen.insert(id).second) {
+        // Partial holes carry no number (null): each listing counts.
+        const auto id = hole.find("id");
+        if (id != hole.end() && id->is_number_integer() &&
+            !seen.insert(id->get<long long>()).second) {
           continue;
         }
         if (partial) {
@@ -152,7 +154,6 @@ std::optional<double> sum_estimated_seconds(const std::string& report) {
 PartFiles part_files(const std::filesystem::path& folder, const std::string& name) {
   return {folder,
           folder / "holes.json",
-          folder / "holes.log",
           folder / "report.txt",
           folder / "make.log",
           folder / "tree.json",
@@ -170,7 +171,9 @@ PartRow read_part_row(const std::string& part, const PartFiles& files, const Job
   PartRow row;
   row.part = part;
   row.seconds = outcome.elapsed.count();
-  if (const auto survey = read_json(files.holes_json)) {
+  // The make writes the holes only when it could tell them, as `vantor holes` exits 0.
+  const auto survey = read_json(files.holes_json);
+  if (survey) {
     row.holes = hole_counts(*survey);
   }
   // One tree, or with every side one per side: tree-+Z.json, tree--X.json, ...
@@ -193,8 +196,8 @@ PartRow read_part_row(const std::string& part, const PartFiles& files, const Job
   }
   row.estimated_seconds = sum_estimated_seconds(read_text(files.report));
 
-  const bool surveyed = !outcome.exit_codes.empty() && outcome.exit_codes[0] == 0;
-  const bool made = outcome.exit_codes.size() > 1 && outcome.exit_codes[1] == 0;
+  const bool surveyed = survey.has_value();
+  const bool made = !outcome.exit_codes.empty() && outcome.exit_codes[0] == 0;
   int holes = 0;
   for (const auto& [kind, count] : row.holes) {
     holes += kind == "tapped" || kind == "partial" ? 0 : count;
@@ -217,15 +220,15 @@ PartRow read_part_row(const std::string& part, const PartFiles& files, const Job
         row.status = "no holes";
       } else if (made) {
         row.status = "ok";
-      } else if (surveyed && outcome.exit_codes.size() > 1 &&
-                 outcome.exit_codes[1] == EXIT_CODE_ADDIN_ERROR &&
+      } else if (surveyed && !outcome.exit_codes.empty() &&
+                 outcome.exit_codes[0] == EXIT_CODE_ADDIN_ERROR &&
                  row.failed_operations.value_or(0) > 0) {
         row.status = "failed operations";
       } else {
         row.status = "failed";
       }
       if (row.status != "ok") {
-        row.error = error_text(surveyed ? files.make_log : files.holes_log);
+        row.error = error_text(files.make_log);
       }
       break;
   }

@@ -17,10 +17,9 @@ namespace vantor::cli {
 // The files of one part's output folder.
 struct PartFiles {
   std::filesystem::path folder;
-  std::filesystem::path holes_json;  // `vantor holes --json`
-  std::filesystem::path holes_log;
-  std::filesystem::path report;    // `vantor make`'s stdout
-  std::filesystem::path make_log;  // its stderr
+  std::filesystem::path holes_json;  // as `vantor holes --json` prints it
+  std::filesystem::path report;      // `vantor make`'s stdout
+  std::filesystem::path make_log;    // its stderr
   std::filesystem::path tree_json;
   std::filesystem::path program;   // NAME.nc (with every side: NAME-<side>.nc)
   std::filesystem::path hole_map;  // NAME.svg

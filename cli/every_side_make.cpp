@@ -65,8 +65,11 @@ void add_all_sides_flag(CLI::App& make, bool& all_sides) {
 }
 
 int make_every_side(HostSession& session, const std::string& button,
-                    const HoleMakerRequest& request, std::ostream& out) {
-  const auto survey = survey_sides(session, true);
+                    const HoleMakerRequest& request, std::optional<HoleSurvey> survey,
+                    std::ostream& out) {
+  if (!survey) {
+    survey = survey_sides(session, true);
+  }
   if (!survey) {
     return EXIT_ADDIN_ERROR;
   }

@@ -7,10 +7,12 @@
 // operations; per setup its tree, program, hole map and sheet, then the total machining time.
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "host_session.h"
+#include "side_survey.h"
 
 namespace vantor::cli {
 
@@ -20,9 +22,11 @@ struct HoleMakerRequest;
 void add_all_sides_flag(CLI::App& make, bool& all_sides);
 
 // Runs the Hole Maker in one setup per side of the fewest setups that make every hole (see
-// `vantor holes`). Files asked for get the side in their names: NAME-<side>.nc. Returns the
-// worst exit code of the runs.
+// `vantor holes`), from `survey` when the part was surveyed already (else it is surveyed here).
+// Files asked for get the side in their names: NAME-<side>.nc. Returns the worst exit code of
+// the runs.
 int make_every_side(HostSession& session, const std::string& button,
-                    const HoleMakerRequest& request, std::ostream& out);
+                    const HoleMakerRequest& request, std::optional<HoleSurvey> survey,
+                    std::ostream& out);
 
 }  // namespace vantor::cli

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "every_side_make.h"
+#include "hole_survey_file.h"
 #include "host_session.h"
 #include "printable_text.h"
 #include "program_check.h"
@@ -284,6 +285,13 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
   if (!session.load_addin(request.addin_dir)) {
     return EXIT_ADDIN_ERROR;
   }
+  // The holes are looked at first, as `vantor holes` would in a session of its own; a survey
+  // that fails leaves the make to say what is wrong.
+  std::optional<HoleSurvey> survey;
+  if (request.holes_json_file) {
+    survey = write_hole_survey(session, request.part.stem().string(), request.all_sides,
+                               request.placement, *request.holes_json_file);
+  }
   host::sim::Driver& driver = session.driver();
   const auto button = session.button_id(HOLE_MAKER_BUTTON);
   if (!button) {
@@ -293,7 +301,7 @@ int run_hole_maker_on_part(const HoleMakerRequest& request) {
 
   int exit_code = EXIT_OK;
   try {
-    exit_code = request.all_sides ? make_every_side(session, *button, request, std::cout)
+    exit_code = request.all_sides ? make_every_side(session, *button, request, survey, std::cout)
                                   : make_in_active_setup(session, *button, request,
                                                          request.part.stem().string(), std::cout);
     std::cout << std::flush;

@@ -37,6 +37,9 @@ struct HoleMakerRequest {
   // Chamfer spot drill diameter, as typed.
   std::optional<std::string> chamfer;
   std::optional<std::filesystem::path> json_file;
+  // The holes by side, as `vantor holes --json` prints them (every side with `all_sides`),
+  // found in the part as opened, before the Hole Maker runs.
+  std::optional<std::filesystem::path> holes_json_file;
   // The G-code program and the hole map, when asked for.
   std::optional<std::filesystem::path> post_file;
   std::optional<std::filesystem::path> svg_file;

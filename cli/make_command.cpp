@@ -27,6 +27,7 @@ struct MakeOptions {
   std::string z_axis;
   std::string x_axis;
   std::optional<std::string> json_file;
+  std::optional<std::string> holes_json_file;
   std::optional<std::string> post_file;
   std::optional<std::string> svg_file;
   bool all_sides = false;
@@ -84,6 +85,7 @@ HoleMakerRequest request_from(const MakeOptions& options, const CliContext& cont
   request.chamfer = options.chamfer;
   // Given but empty stays given: the run refuses it.
   request.json_file = options.json_file;
+  request.holes_json_file = options.holes_json_file;
   request.post_file = options.post_file;
   request.svg_file = options.svg_file;
   request.sheet_file = options.sheet_file;
@@ -144,6 +146,11 @@ void add_make_command(CLI::App& app, CliContext& context) {
       ->check(CLI::Validator(check_direction, ""));
   make->add_option("--json", options->json_file,
                    "also write the operation tree as JSON: {\"setup\", \"operations\": [...]}")
+      ->type_name("FILE");
+  make->add_option("--holes-json", options->holes_json_file,
+                   "also write the part's holes by side to FILE, as 'vantor holes --json' prints "
+                   "them (with --all-sides, of every side), found before the Hole Maker runs; not "
+                   "written when 'vantor holes' would fail")
       ->type_name("FILE");
   make->add_option(
           "--post", options->post_file,

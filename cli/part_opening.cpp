@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "host/occt/step_import.h"
+#include "host/sim/wcs_axes.h"
 
 namespace vantor::cli {
 
@@ -40,6 +41,14 @@ bool open_part(HostSession& session, const std::filesystem::path& part,
               << " is not valid: " << error.what() << '\n';
   }
   return false;
+}
+
+void place_as_opened(host::sim::SimSetup& setup, const PartPlacement& placement) {
+  // The same steps as the host's opening of a STEP file, so that the WCS comes out the same.
+  const host::sim::WcsAxes axes =
+      host::sim::completeWcsAxes(direction(placement.z_axis), direction(placement.x_axis));
+  setup.setWorkCoordinateSystem(point_in_cm(placement.origin_mm).value_or(host::core::Point3D()),
+                                axes.xAxis, axes.zAxis);
 }
 
 }  // namespace vantor::cli

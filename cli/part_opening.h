@@ -24,4 +24,8 @@ struct PartPlacement {
 bool open_part(HostSession& session, const std::filesystem::path& part,
                const PartPlacement& placement);
 
+// Puts the setup's work coordinate system back where `open_part` put it with `placement`
+// (a placement that opened the part is valid).
+void place_as_opened(host::sim::SimSetup& setup, const PartPlacement& placement);
+
 }  // namespace vantor::cli

@@ -43,6 +43,7 @@ std::optional<std::string> refuse_make_outputs(const HoleMakerRequest& request) 
   }
   add_output(outputs, "--svg", request.svg_file);
   add_output(outputs, "--sheet", request.sheet_file);
+  add_output(outputs, "--holes-json", request.holes_json_file);
   return refuse_outputs(inputs, outputs);
 }
 

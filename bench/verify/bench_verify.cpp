@@ -3,7 +3,9 @@
 // builds the plate's model (its flat faces scanned from their outlines), fills the grid cells the
 // tool visits and sweeps the cutter along every move.
 // `BM_Check` includes building the part's model (what `vantor make --post` pays); `BM_Sweep`
-// is the sweep alone on a model already built.
+// is the sweep alone on a model already built. `BM_HeightMap` is the height field that toolpath
+// generation measures R planes and rises from (flat faces from their outlines as the check's
+// model does), built for the same plate.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include "drilled_plate.h"
 #include "host/cam/toolpath/generate.h"
 #include "host/cam/verify/checker.h"
+#include "host/sim/documents.h"
+#include "model_top.h"
 
 namespace {
 
@@ -77,10 +81,24 @@ void BM_Sweep(benchmark::State& state) {
   }
 }
 
+void BM_HeightMap(benchmark::State& state) {
+  const auto holes = static_cast<std::size_t>(state.range(0));
+  host::sim::SimSetup setup("Setup1", {verify_bench::drilledPlate(holes).body("Plate")});
+  for (auto _ : state) {
+    auto part = host::sim::partInWcs(setup);
+    if (part.heights == nullptr) {
+      state.SkipWithError("no height field");
+      break;
+    }
+    benchmark::DoNotOptimize(part);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Generate)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sweep)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightMap)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -139,6 +139,29 @@ TEST_F(BatchCommandTest, EveryPartGetsARowAndOnlyChangedPartsRunAgain) {
   EXPECT_THAT(other.err, Not(HasSubstr("unchanged")));
 }
 
+// A hole cut open by the part's edge is listed among the holes without a number: the row counts
+// it as partial, from one side or from every side, and the batch goes on to the end.
+TEST_F(BatchCommandTest, AHoleCutOpenByAnEdgeIsCountedAsPartial) {
+  host::occt::PartBuilder()
+      .plate(60, 40, 10)
+      .throughHole(20, 20, 6.6)
+      .throughHole(3, 20, 10)
+      .exportStep(parts_ / "edge.step");
+  for (const bool every_side : {false, true}) {
+    SCOPED_TRACE(every_side ? "--all-sides" : "one setup");
+    std::filesystem::remove_all(out_);
+    const ProgramRun run =
+        every_side ? batch({"--jobs", "1", "--all-sides"}) : batch({"--jobs", "1"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(read_file(out_ / "summary.json"));
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].at("status"), "ok");
+    EXPECT_EQ(summary[0].at("holes").at("simple"), 1);
+    EXPECT_GE(summary[0].at("holes").at("partial").get<int>(), 1);
+  }
+}
+
 // A part that runs past its time limit is ended and recorded, and runs again next time although
 // nothing changed.
 TEST_F(BatchCommandTest, APartPastItsTimeLimitIsRecordedAndRunsAgain) {

@@ -8,6 +8,7 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <random>
 #include <regex>
@@ -282,6 +283,60 @@ TEST_F(HolesCommandTest, MakeAllSidesMakesEachHoleInOneSetupOnly) {
     ASSERT_EQ(total.size(), 1u) << made.out;
     EXPECT_EQ(total[0], std::accumulate(sides.begin(), sides.end(), 0));
     EXPECT_GT(total[0], 0);
+  }
+}
+
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `make --holes-json` writes what `vantor holes --json` prints, from the part it opened for the
+// make, and makes the part as it does without the option: the survey turns the setup to look
+// from each side, and the Hole Maker must still run in the setup as the part was opened.
+TEST_F(HolesCommandTest, MakeWritesTheHolesAsTheHolesCommandAndMakesTheSame) {
+  for (const bool every_side : {false, true}) {
+    SCOPED_TRACE(every_side ? "--all-sides" : "one setup");
+    std::vector<std::string> holes_arguments{"holes", part().string(), "--json"};
+    std::vector<std::string> make_arguments{"make",       part().string(), "--library",
+                                            "tools.json", "--material",    "AL6061 (Al-Mg-Si)",
+                                            "--drilling", "--tapping"};
+    if (every_side) {
+      holes_arguments.push_back("--all-sides");
+      make_arguments.push_back("--all-sides");
+    }
+    const ProgramRun holes = vantor(holes_arguments);
+    ASSERT_EQ(holes.exitCode, 0) << holes.err;
+
+    std::map<std::string, std::filesystem::path> folders;
+    std::map<std::string, ProgramRun> runs;
+    for (const std::string variant : {"plain", "with_holes"}) {
+      const auto folder = *scratch_ / ((every_side ? "all_" : "one_") + variant);
+      std::filesystem::create_directories(folder);
+      std::vector<std::string> arguments = make_arguments;
+      for (const std::string& word : {std::string("--post"), (folder / "plate.nc").string(),
+                                      std::string("--json"), (folder / "tree.json").string(),
+                                      std::string("--svg"), (folder / "plate.svg").string()}) {
+        arguments.push_back(word);
+      }
+      if (variant == "with_holes") {
+        arguments.push_back("--holes-json");
+        arguments.push_back((folder / "holes.json").string());
+      }
+      runs[variant] = vantor(arguments);
+      folders[variant] = folder;
+    }
+    ASSERT_EQ(runs["plain"].exitCode, 0) << runs["plain"].err;
+    EXPECT_EQ(runs["with_holes"].exitCode, 0) << runs["with_holes"].err;
+    EXPECT_EQ(file_text(folders["with_holes"] / "holes.json"), holes.out);
+
+    std::size_t compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folders["plain"])) {
+      const auto name = entry.path().filename();
+      EXPECT_EQ(file_text(folders["with_holes"] / name), file_text(entry.path())) << name;
+      ++compared;
+    }
+    EXPECT_GE(compared, every_side ? 9u : 3u);
   }
 }
 

@@ -83,5 +83,34 @@ TEST(MutatedStepFiles, AWordInPlaceOfANumberIsAnErrorNamingIt) {
   }
 }
 
+// A line whose point lies at the edge of what a double holds: OpenCASCADE translates it, but
+// the shape it makes cannot be read back. The error is one line a person can read, without the
+// addresses of OpenCASCADE's printout of the failure (they differ from run to run).
+TEST(MutatedStepFiles, AShapeThatCannotBeReadBackIsAOneLineError) {
+  TempFolder folder;
+  const std::filesystem::path part = folder.file("plate.stp");
+  host::occt::PartBuilder().plate(60.0, 40.0, 10.0).throughHole(15.0, 20.0, 6.0).exportStep(part);
+  std::string text = readText(part);
+  // The point of the first edge's line: "#L = LINE('',#P,#V)" and then "#P = CARTESIAN_POINT".
+  const std::size_t line = text.find("= LINE('',#");
+  ASSERT_NE(line, std::string::npos);
+  const std::size_t id = line + std::string("= LINE('',").size();
+  const std::string point = text.substr(id, text.find(',', id) - id) + " = CARTESIAN_POINT('',(";
+  const std::size_t at = text.find(point);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t number = at + point.size();
+  text.replace(number, text.find(',', number) - number, "1.7E308");
+  const std::filesystem::path file = folder.file("plate.huge.stp");
+  writeText(file, text);
+  try {
+    host::occt::importStep(file);
+    ADD_FAILURE() << "imported";
+  } catch (const host::occt::StepImportError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_EQ(message.find("0x"), std::string::npos) << message;
+  }
+}
 }  // namespace
 }  // namespace occt_test

@@ -12,6 +12,7 @@
 #include <Standard_Failure.hxx>
 
 #include "host/occt/brep.h"
+#include "kernel_message.h"
 #include "memory_stream.h"
 
 namespace host::occt {
@@ -122,8 +123,7 @@ class Reader {
     try {
       BinTools::Read(shape, stream);
     } catch (const Standard_Failure& failure) {
-      throw MalformedModelBytes(std::string("a shape cannot be read: ") +
-                                failure.GetMessageString());
+      throw MalformedModelBytes("a shape cannot be read: " + kernelMessage(failure));
     }
     if (!stream) {
       throw MalformedModelBytes("a shape is cut short");

@@ -6,6 +6,7 @@
 #include <Standard_Failure.hxx>
 
 #include "host/api/core/host_error.h"
+#include "kernel_message.h"
 
 namespace host::occt {
 
@@ -16,8 +17,7 @@ auto guardOcct(const char* where, Work&& work) -> decltype(work()) {
   try {
     return std::forward<Work>(work)();
   } catch (const Standard_Failure& failure) {
-    throw core::HostError(std::string("Geometry kernel failure: ") + failure.GetMessageString(),
-                          where);
+    throw core::HostError("Geometry kernel failure: " + kernelMessage(failure), where);
   }
 }
 

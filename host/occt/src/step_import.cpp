@@ -17,6 +17,7 @@
 #include "host/occt/import_workers.h"
 #include "import_notes.h"
 #include "isolated_translation.h"
+#include "kernel_message.h"
 #include "model_transfer.h"
 #include "occt_runtime.h"
 #include "product_models.h"
@@ -118,7 +119,7 @@ ImportedModel translate(const std::filesystem::path& file, STEPControl_Reader& r
     model.skipped = notes.take();
     return model;
   } catch (const Standard_Failure& failure) {
-    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+    fail(file, "geometry kernel failure: " + kernelMessage(failure));
   }
 }
 
@@ -214,7 +215,7 @@ std::string translateStepToBytes(const std::filesystem::path& file,
   } catch (const Standard_Failure& failure) {
     // A crash that OpenCASCADE's signal handling turned into an exception outside its catch
     // points ends up here.
-    fail(file, std::string("geometry kernel failure: ") + failure.GetMessageString());
+    fail(file, "geometry kernel failure: " + kernelMessage(failure));
   } catch (const std::exception& error) {
     fail(file, error.what());
   }

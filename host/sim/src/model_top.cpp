@@ -1,21 +1,15 @@
 #include "model_top.h"
 
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
-#include <TopoDS.hxx>
-#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "heights_from_faces.h"
 #include "host/occt/brep.h"
 #include "host/sim/setup_placement.h"
 
@@ -24,9 +18,6 @@ namespace host::sim {
 namespace {
 
 constexpr double kMmPerCm = 10.0;
-// Surfaces are meshed to within this of the true shape (cm); the height field adds nothing
-// for it, the travel gap above material covers it many times.
-constexpr double kMeshDeflectionCm = 0.01;
 // Cells of the height field: about this side, but never more than this many along a side.
 constexpr double kCellMm = 0.5;
 constexpr double kMostCellsAlongASide = 2048.0;
@@ -42,34 +33,6 @@ std::vector<TopoDS_Shape> placedShapes(const SimSetup& setup) {
     }
   }
   return shapes;
-}
-
-// Every face's triangles raise the field; false when a face could not be meshed, as then the
-// field would miss material.
-bool raiseByMesh(const TopoDS_Shape& placed, cam::toolpath::HeightField& field) {
-  // The mesh goes onto faces of a copy of the topology alone (the surfaces and curves are
-  // shared), so the model's own faces stay without triangles.
-  const TopoDS_Shape shape = BRepBuilderAPI_Copy(placed, /*copyGeom=*/false).Shape();
-  BRepMesh_IncrementalMesh mesh(shape, kMeshDeflectionCm, false, 0.5, false);
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) triangles =
-        BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
-    if (triangles.IsNull()) {
-      return false;
-    }
-    const gp_Trsf placement = location.Transformation();
-    const auto node = [&](int index) {
-      const gp_Pnt p = triangles->Node(index).Transformed(placement);
-      return cam::toolpath::Point3{p.X() * kMmPerCm, p.Y() * kMmPerCm, p.Z() * kMmPerCm};
-    };
-    for (int i = 1; i <= triangles->NbTriangles(); ++i) {
-      int a = 0, b = 0, c = 0;
-      triangles->Triangle(i).Get(a, b, c);
-      field.raiseTriangle(node(a), node(b), node(c));
-    }
-  }
-  return true;
 }
 
 std::shared_ptr<const cam::toolpath::HeightField> heightsOf(const std::vector<TopoDS_Shape>& shapes,
@@ -88,7 +51,7 @@ std::shared_ptr<const cam::toolpath::HeightField> heightsOf(const std::vector<To
       z0 * kMmPerCm);
   try {
     for (const TopoDS_Shape& shape : shapes) {
-      if (!raiseByMesh(shape, *field)) {
+      if (!raiseByFaces(shape, *field)) {
         return nullptr;
       }
     }

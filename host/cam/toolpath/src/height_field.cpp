@@ -89,6 +89,32 @@ void HeightField::raiseTriangle(const Point3& a, const Point3& b, const Point3& 
   }
 }
 
+void HeightField::raiseSegment(Point2 a, Point2 b, double z, double margin) {
+  std::size_t firstRow = 0, lastRow = 0;
+  if (!(z > floor_) || !span(std::min(a.y, b.y) - margin, std::max(a.y, b.y) + margin, origin_.y,
+                             cell_, rows_, firstRow, lastRow)) {
+    return;
+  }
+  for (std::size_t row = firstRow; row <= lastRow; ++row) {
+    const double y0 = origin_.y + cell_ * static_cast<double>(row);
+    double xLo = 0.0, xHi = 0.0;
+    if (xRangeInBand(a, b, y0 - margin, y0 + cell_ + margin, xLo, xHi)) {
+      raiseRow(row, xLo - margin, xHi + margin, z);
+    }
+  }
+}
+
+void HeightField::raiseRow(std::size_t row, double xLo, double xHi, double z) {
+  std::size_t first = 0, last = 0;
+  if (row >= rows_ || !(z > floor_) || !span(xLo, xHi, origin_.x, cell_, columns_, first, last)) {
+    return;
+  }
+  for (std::size_t column = first; column <= last; ++column) {
+    double& height = at(column, row);
+    height = std::max(height, z);
+  }
+}
+
 double HeightField::highestAlong(Point2 a, Point2 b, double radius) const {
   radius = std::max(radius, 0.0);
   double highest = floor_;

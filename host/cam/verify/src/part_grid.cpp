@@ -1,7 +1,5 @@
 #include "host/cam/verify/part_grid.h"
 
-#include "flat_faces.h"
-
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -25,9 +23,17 @@
 #include <tuple>
 #include <utility>
 
+#include "host/occt/flat_faces.h"
+
 namespace host::cam::verify {
 
 namespace {
+
+using occt::FaceView;
+using occt::faceViewOf;
+using occt::FlatOutline;
+using occt::flatOutlineOf;
+using occt::scanRows;
 
 constexpr double kNoMaterial = -std::numeric_limits<double>::infinity();
 // Cell centres sit off round coordinates, so rays rarely run exactly through mesh vertices or

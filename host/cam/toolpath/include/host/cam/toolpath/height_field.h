@@ -18,12 +18,21 @@ class HeightField {
   // Raises every cell the triangle's outline covers to at least the triangle's highest corner.
   void raiseTriangle(const Point3& a, const Point3& b, const Point3& c);
 
+  // Raises every cell within `margin` of the segment from `a` to `b` (measured along X and Y
+  // apart) to at least `z`.
+  void raiseSegment(Point2 a, Point2 b, double z, double margin);
+
+  // Raises the cells of `row` that the X range from `xLo` to `xHi` overlaps to at least `z`.
+  void raiseRow(std::size_t row, double xLo, double xHi, double z);
+
   // The highest material within `radius` of the segment from `a` to `b` (a point when they
   // coincide); `floor` where there is none. Costs the cells of that corridor.
   double highestAlong(Point2 a, Point2 b, double radius) const;
 
   double floor() const { return floor_; }
   double cell() const { return cell_; }
+  Point2 origin() const { return origin_; }
+  std::size_t rows() const { return rows_; }
 
  private:
   double& at(std::size_t column, std::size_t row) { return heights_[row * columns_ + column]; }

@@ -19,9 +19,13 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+namespace host::occt {
+struct FlatRows;
+}  // namespace host::occt
+
 namespace host::cam::verify {
 
-struct FlatRows;
+using occt::FlatRows;
 
 inline constexpr double kMeshDeflection = 0.01;  // mm
 inline constexpr double kDefaultCellSize = 0.1;  // mm

@@ -1,17 +1,20 @@
 #pragma once
 
-// Faces of a body as rays along the Z axis see them. A planar face perpendicular to Z is a
-// polygon with holes at one height: its outline, discretized like a mesh's edges, is scanned row
-// by row of the grid instead of being meshed (meshing large plates with many holes costs far
-// more than the check). Faces parallel to Z are crossed by no ray. Every other face is meshed.
+// Faces of a body as seen along the Z axis. A planar face perpendicular to Z is a polygon with
+// holes at one height: its outline, discretized like a mesh's edges, is scanned row by row of a
+// grid instead of being meshed (meshing a large plate with many holes costs far more than the
+// scan, and grows faster than the holes). Faces parallel to Z show no area from above. Every
+// other face is meshed.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Pnt.hxx>
 
-namespace host::cam::verify {
+namespace host::occt {
 
 enum class FaceView {
   Flat,     // planar, perpendicular to Z
@@ -21,6 +24,11 @@ enum class FaceView {
 
 // A face whose surface cannot be read is a Surface: the mesher decides what becomes of it.
 FaceView faceViewOf(const TopoDS_Face& face);
+
+// An edge as points along its curve, each chord no farther than `deflection` from it, the ends
+// moved onto the edge's vertices so that neighbouring edges meet exactly. Throws
+// Standard_Failure when the curve cannot be read.
+std::vector<gp_Pnt> pointsAlongEdge(const TopoDS_Edge& edge, double deflection);
 
 // The outline of a flat face seen from above: its edges as straight segments no farther than
 // `deflection` from the curves, ends snapped to the edges' vertices so that the loops close.
@@ -57,4 +65,4 @@ struct FlatRows {
 
 FlatRows scanRows(const FlatOutline& outline, double firstY, double cell, int rows);
 
-}  // namespace host::cam::verify
+}  // namespace host::occt

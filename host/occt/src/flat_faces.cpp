@@ -1,4 +1,4 @@
-#include "flat_faces.h"
+#include "host/occt/flat_faces.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -15,7 +15,7 @@
 #include <limits>
 #include <numbers>
 
-namespace host::cam::verify {
+namespace host::occt {
 
 namespace {
 
@@ -143,8 +143,7 @@ FlatOutline outlineOf(const TopoDS_Face& face, std::uint32_t body, double deflec
     if (BRep_Tool::Degenerated(edge)) {
       continue;
     }
-    std::vector<gp_Pnt> points = pointsAlong(BRepAdaptor_Curve(edge), deflection);
-    snapToVertices(edge, points);
+    const std::vector<gp_Pnt> points = pointsAlongEdge(edge, deflection);
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
       outline.segments.insert(outline.segments.end(),
                               {points[k].X(), points[k].Y(), points[k + 1].X(), points[k + 1].Y()});
@@ -172,6 +171,12 @@ FlatOutline outlineOf(const TopoDS_Face& face, std::uint32_t body, double deflec
 }
 
 }  // namespace
+
+std::vector<gp_Pnt> pointsAlongEdge(const TopoDS_Edge& edge, double deflection) {
+  std::vector<gp_Pnt> points = pointsAlong(BRepAdaptor_Curve(edge), deflection);
+  snapToVertices(edge, points);
+  return points;
+}
 
 FaceView faceViewOf(const TopoDS_Face& face) {
   try {
@@ -245,4 +250,4 @@ FlatRows scanRows(const FlatOutline& outline, double originY, double cell, int r
   return scanned;
 }
 
-}  // namespace host::cam::verify
+}  // namespace host::occt
