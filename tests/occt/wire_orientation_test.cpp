@@ -3,10 +3,13 @@
 // are right stay as they are.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepTools_ReShape.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
+#include <Precision.hxx>
 #include <ShapeExtend_WireData.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopExp_Explorer.hxx>
@@ -95,6 +98,32 @@ TEST(WireOrientation, ARightFaceIsLeftAsItIs) {
   const TopoDS_Shape checked = host::occt::orientWires(plate, new ShapeBuild_ReShape, 1e-7);
   EXPECT_TRUE(topFace(checked).IsSame(topFace(plate)));
   EXPECT_TRUE(checked.IsSame(plate));
+}
+
+// The check reads each face's wires as OpenCASCADE's classifier does: on planes, hole walls across
+// their seam, cone tips, a boss and a tilted hole, as made and with each face's first wire turned
+// round.
+TEST(WireOrientation, TheCheckReadsEveryFaceAsTheClassifierDoes) {
+  const TopoDS_Shape part = host::occt::PartBuilder()
+                                .plate(80.0, 60.0, 10.0)
+                                .throughHole(20.0, 20.0, 6.0)
+                                .blindHole(40.0, 30.0, 8.0, 5.0)
+                                .counterbore(60.0, 40.0, 11.0, 4.0, 6.6)
+                                .tiltedHole(20.0, 45.0, 6.0, 25.0)
+                                .boss(65.0, 12.0, 8.0, 6.0)
+                                .shape();
+  int faces = 0;
+  for (TopExp_Explorer each(part, TopAbs_FACE); each.More(); each.Next(), ++faces) {
+    const TopoDS_Face face = TopoDS::Face(each.Current());
+    for (const TopoDS_Face& variant : {face, withWireReversed(face, 0)}) {
+      const BRepTopAdaptor_FClass2d classifier(TopoDS::Face(variant.Oriented(TopAbs_FORWARD)),
+                                               Precision::PConfusion());
+      EXPECT_EQ(host::occt::wiresRunTheRightWay(variant),
+                classifier.PerformInfinitePoint() == TopAbs_OUT)
+          << BRepAdaptor_Surface(variant).GetType() << " face " << faces
+          << (variant.IsSame(face) ? " as made" : " turned round");
+    }
+  }
 }
 
 }  // namespace

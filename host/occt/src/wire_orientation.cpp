@@ -268,11 +268,39 @@ void orientAsOpenCascade(const TopoDS_Face& face, const Handle(ShapeBuild_ReShap
   }
 }
 
+// Whether each curve of the wire ends where the next one (and the last where the first) starts,
+// in the face's parameters: only then does the wire's area give its sense.
+bool closedInParameters(const Wire& wire) {
+  const double reach =
+      Precision::PConfusion() + 1e-6 * std::sqrt(wire.box.IsVoid() ? 0.0 : wire.box.SquareExtent());
+  const std::vector<EdgeCurve>& curves = wire.curves;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const EdgeCurve& edge = curves[i];
+    const EdgeCurve& next = curves[(i + 1) % curves.size()];
+    const gp_Pnt2d end = edge.curve->Value(edge.reversed ? edge.first : edge.last);
+    const gp_Pnt2d start = next.curve->Value(next.reversed ? next.last : next.first);
+    if (end.Distance(start) > reach) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool wiresRunTheRightWay(const TopoDS_Face& face) {
   const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-  if (wireCount(forward) >= 2 && !onClosedSurface(forward)) {
+  const int wires = wireCount(forward);
+  if (wires == 1) {
+    // A face's only wire runs counter-clockwise. Its area tells, where the wire closes in the
+    // parameters (also across a seam, which it runs along both ways); building the classifier
+    // for it samples every edge again and was most of the check of a drilled plate's walls.
+    const std::optional<std::vector<Wire>> only = wiresOf(forward);
+    if (only && only->size() == 1 && closedInParameters(only->front())) {
+      return !only->front().holeSense;
+    }
+  }
+  if (wires >= 2 && !onClosedSurface(forward)) {
     bool changed = false;
     if (orientedLinearly(forward, changed, /*build=*/false)) {
       return !changed;
