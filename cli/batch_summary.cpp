@@ -1,5 +1,6 @@
 #include "batch_summary.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,53 @@ std::optional<nlohmann::json> read_json(const std::filesystem::path& file) {
   return json;
 }
 
+std::array<double, 3> triple(const nlohmann::json& value) {
+  std::array<double, 3> numbers{};
+  if (value.is_array() && value.size() == 3) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      numbers[i] = value[i].is_number() ? value[i].get<double>() : 0.0;
+    }
+  }
+  return numbers;
+}
+
+// A partial hole carries no number; what tells it apart from every side it is seen from is the
+// line of its axis in model coordinates: the axis' direction (either way) and where the line
+// crosses the plane through the model origin normal to it, rounded to 0.01 mm.
+std::string partial_hole_key(const nlohmann::json& side, const nlohmann::json& hole) {
+  const auto origin = triple(side.value("origin", nlohmann::json()));
+  const auto x = triple(side.value("x_axis", nlohmann::json()));
+  auto z = triple(side.value("z_axis", nlohmann::json()));
+  const std::array<double, 3> y{z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2],
+                                z[0] * x[1] - z[1] * x[0]};
+  const auto local = triple(hole.value("position", nlohmann::json()));
+  std::array<double, 3> point{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    point[i] = origin[i] + local[0] * x[i] + local[1] * y[i] + local[2] * z[i];
+  }
+  const double length = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+  for (auto& component : z) {
+    component /= length > 0.0 ? length : 1.0;
+  }
+  for (const double component : z) {
+    if (std::abs(component) > 1e-9) {
+      if (component < 0.0) {
+        z = {-z[0], -z[1], -z[2]};
+      }
+      break;
+    }
+  }
+  const double along = point[0] * z[0] + point[1] * z[1] + point[2] * z[2];
+  std::ostringstream key;
+  for (std::size_t i = 0; i < 3; ++i) {
+    key << std::llround(z[i] * 1e4) << ',';
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    key << std::llround((point[i] - along * z[i]) * 100.0) << ',';
+  }
+  return key.str();
+}
+
 // Distinct holes by kind; a hole seen from two sides counts once.
 std::map<std::string, int> hole_counts(const nlohmann::json& survey) {
   std::map<std::string, int> counts;
@@ -37,24 +85,22 @@ std::map<std::string, int> hole_counts(const nlohmann::json& survey) {
     counts[column] = 0;
   }
   std::set<long long> seen;
+  std::set<std::string> partial_seen;
   for (const auto& side : survey.value("sides", nlohmann::json::array())) {
-    for (const char* list : {"holes", "partial_holes"}) {
-      const bool partial = std::string(list) == "partial_holes";
-      for (const auto& hole : side.value(list, nlohmann::json::array())) {
-        // Partial holes carry no number (null): each listing counts.
-        const auto id = hole.find("id");
-        if (id != hole.end() && id->is_number_integer() &&
-            !seen.insert(id->get<long long>()).second) {
-          continue;
-        }
-        if (partial) {
-          ++counts["partial"];
-          continue;
-        }
-        ++counts[hole.value("kind", "simple")];
-        if (hole.contains("thread") && hole["thread"].is_string()) {
-          ++counts["tapped"];
-        }
+    for (const auto& hole : side.value("holes", nlohmann::json::array())) {
+      const auto id = hole.find("id");
+      if (id != hole.end() && id->is_number_integer() &&
+          !seen.insert(id->get<long long>()).second) {
+        continue;
+      }
+      ++counts[hole.value("kind", "simple")];
+      if (hole.contains("thread") && hole["thread"].is_string()) {
+        ++counts["tapped"];
+      }
+    }
+    for (const auto& hole : side.value("partial_holes", nlohmann::json::array())) {
+      if (partial_seen.insert(partial_hole_key(side, hole)).second) {
+        ++counts["partial"];
       }
     }
   }

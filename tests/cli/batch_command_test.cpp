@@ -140,7 +140,7 @@ TEST_F(BatchCommandTest, EveryPartGetsARowAndOnlyChangedPartsRunAgain) {
 }
 
 // A hole cut open by the part's edge is listed among the holes without a number: the row counts
-// it as partial, from one side or from every side, and the batch goes on to the end.
+// it once as partial, from one side or from both its ends, and the batch goes on to the end.
 TEST_F(BatchCommandTest, AHoleCutOpenByAnEdgeIsCountedAsPartial) {
   host::occt::PartBuilder()
       .plate(60, 40, 10)
@@ -158,7 +158,8 @@ TEST_F(BatchCommandTest, AHoleCutOpenByAnEdgeIsCountedAsPartial) {
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_EQ(summary[0].at("status"), "ok");
     EXPECT_EQ(summary[0].at("holes").at("simple"), 1);
-    EXPECT_GE(summary[0].at("holes").at("partial").get<int>(), 1);
+    // Seen from the top and from below, it is still one hole.
+    EXPECT_EQ(summary[0].at("holes").at("partial"), 1);
   }
 }
 
