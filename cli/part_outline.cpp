@@ -1,6 +1,7 @@
 #include "part_outline.h"
 
 #include "host/occt/plan_view.h"
+#include "host/sim/setup_placement.h"
 
 namespace vantor::cli {
 
@@ -22,16 +23,8 @@ std::vector<host::post::Polyline> polylines_of(const std::vector<host::occt::Pla
 }  // namespace
 
 host::post::PartOutline part_outline_in_wcs(const host::sim::SimSetup& setup) {
-  std::vector<host::core::Ptr<host::fusion::BRepBody>> bodies;
-  for (const auto& model : setup.modelList()) {
-    if (const auto body = host::fusion::BRepBody::cast(model)) {
-      bodies.push_back(body);
-    } else if (const auto occurrence = host::fusion::Occurrence::cast(model)) {
-      for (const auto& placed : occurrence->bRepBodies()) {
-        bodies.push_back(placed);
-      }
-    }
-  }
+  // Where the assembly places them, as the heights and the program check see the part.
+  const auto bodies = host::sim::placedBodies(setup);
   host::core::Matrix3D model_to_wcs = setup.workCoordinateSystem();
   model_to_wcs.invert();
   const host::occt::PlanView view = host::occt::planView(bodies, model_to_wcs);

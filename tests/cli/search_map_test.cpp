@@ -14,6 +14,10 @@
 #include <regex>
 #include <sstream>
 
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+
+#include "host/occt/assembly_builder.h"
 #include "host/occt/part_builder.h"
 #include "run_program.h"
 
@@ -325,6 +329,41 @@ TEST_F(SearchMapTest, DrawsThePartAsSeenFromAboveWithItsHiddenEdges) {
   EXPECT_GT(visible(15.0, 15.0, 3.3), 8) << "a through hole's rim";
   EXPECT_GT(hidden(62.0, 45.0, 4.0), 8) << "the hole from below";
   EXPECT_EQ(visible(62.0, 45.0, 4.0), 0) << "the hole from below";
+}
+
+// An assembly places one plate twice, 100 mm apart: the map draws both where they stand, with
+// every hole inside the drawn part, not both plates piled up where the component was modelled.
+TEST_F(SearchMapTest, DrawsAnAssemblysPartsWhereTheAssemblyPlacesThem) {
+  host::occt::PartBuilder plate;
+  plate.plate(40.0, 30.0, 10.0).throughHole(10.0, 15.0, 6.0).throughHole(30.0, 15.0, 6.0);
+  gp_Trsf moved;
+  moved.SetTranslation(gp_Vec(100.0, 0.0, 0.0));
+  const auto part = scratch_ / "two plates.step";
+  host::occt::AssemblyBuilder().part("Plate", plate.shape(), {gp_Trsf(), moved}).exportStep(part);
+  const auto file = scratch_ / "assembly.svg";
+  const ProgramRun run = vantor({"search", part.string(), "--svg", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const DrawnMap map = read_map(read_file(file));
+  EXPECT_EQ(map.width, "140.00 mm");
+  EXPECT_EQ(map.height, "30.00 mm");
+  ASSERT_EQ(map.holes.size(), 4u);
+  ASSERT_FALSE(map.outlineX.empty());
+  const double left = *std::min_element(map.outlineX.begin(), map.outlineX.end());
+  const double right = *std::max_element(map.outlineX.begin(), map.outlineX.end());
+  const double scale = (right - left) / 140.0;
+  for (const DrawnHole& hole : map.holes) {
+    // Each hole stands 10 mm inside the end of its plate: inside the drawn outline.
+    EXPECT_GT(hole.cx, left + 5.0 * scale);
+    EXPECT_LT(hole.cx, right - 5.0 * scale);
+    // And on a drawn rim: some outline point lies on the circle around it.
+    bool onRim = false;
+    for (std::size_t i = 0; i < map.outlineX.size() && !onRim; ++i) {
+      onRim =
+          std::abs(std::hypot(map.outlineX[i] - hole.cx, map.outlineY[i] - hole.cy) - hole.r) < 0.5;
+    }
+    EXPECT_TRUE(onRim) << hole.title;
+  }
 }
 
 TEST_F(SearchMapTest, TheDemoPartsMapShowsTheNineHolesOfItsReport) {
