@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -26,19 +25,10 @@ const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kAddinFolder = VANTOR_TEST_ADDIN_DIR;
 const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class BatchCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_batch_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_batch_test_");
     parts_ = scratch_ / "parts";
     out_ = scratch_ / "out";
     const auto libraries = scratch_ / "appdata" / "Autodesk" / "CAM360" / "libraries" / "Local";

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "run_program.h"
 #include "tool_library_writer.h"
@@ -26,9 +25,7 @@ std::size_t line_count(const std::string& text) {
 class LibrariesCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_libraries_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_libraries_test_");
     std::filesystem::create_directories(appdata());
   }
   void TearDown() override {

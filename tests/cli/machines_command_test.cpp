@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,19 +24,10 @@ const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kDemoPart = VANTOR_TEST_DEMO_PART;
 const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class MachinesCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_machines_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_machines_test_");
     const auto libraries = scratch_ / "appdata" / "Autodesk" / "CAM360" / "libraries" / "Local";
     std::filesystem::create_directories(libraries);
     std::filesystem::copy_file(kExampleTools, libraries / "tools.json");

@@ -7,11 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <optional>
-#include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -31,19 +28,10 @@ const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
 const std::string kMaterial = "AL6061 (Al-Mg-Si)";
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class MakeOutcomeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_make_outcome_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_make_outcome_test_");
     const auto libraries = scratch_ / "appdata" / "Autodesk" / "CAM360" / "libraries" / "Local";
     std::filesystem::create_directories(libraries);
     std::filesystem::copy_file(kExampleTools, libraries / "tools.json");

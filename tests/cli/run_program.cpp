@@ -17,8 +17,6 @@
 
 namespace vantor::testing {
 
-namespace {
-
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -26,10 +24,18 @@ std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::filesystem::path fresh_capture_file(const char* stream) {
+std::filesystem::path unique_temp_path(const std::string& prefix) {
   std::random_device random;
   return std::filesystem::temp_directory_path() /
-         ("vantor_cli_test_" + std::to_string(random()) + std::to_string(random()) + "." + stream);
+         (prefix + std::to_string(random()) + std::to_string(random()));
+}
+
+namespace {
+
+std::filesystem::path fresh_capture_file(const char* stream) {
+  std::filesystem::path file = unique_temp_path("vantor_cli_test_");
+  file += std::string(".") + stream;
+  return file;
 }
 
 [[noreturn]] void exec_child(const std::filesystem::path& program,

@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs a program as a shell would and captures what it printed.
+// Runs a program as a shell would and captures what it printed; the files the tests read and
+// the scratch folders they write in.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace vantor::testing {
+
+// The whole content of a file, empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+// A path in the temporary folder that no other test run uses: `prefix` and random digits.
+std::filesystem::path unique_temp_path(const std::string& prefix);
 
 struct ProgramRun {
   int exitCode = -1;

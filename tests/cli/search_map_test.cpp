@@ -7,12 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numeric>
-#include <random>
 #include <regex>
-#include <sstream>
 
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
@@ -29,13 +26,6 @@ using ::testing::IsEmpty;
 
 const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kDemoPart = VANTOR_TEST_DEMO_PART;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // ---- A small reader of the hole map's SVG --------------------------------------------------
 
@@ -207,9 +197,7 @@ void expect_numbered_as_reported(const DrawnMap& map, const std::string& report)
 class SearchMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_search_map_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_search_map_test_");
     std::filesystem::create_directories(scratch_ / "appdata");
   }
   void TearDown() override {

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,13 +26,6 @@ const std::filesystem::path kVantor = VANTOR_TEST_CLI;
 const std::filesystem::path kChromium = VANTOR_TEST_CHROMIUM;
 const std::filesystem::path kPdfInfo = VANTOR_TEST_PDFINFO;
 const std::filesystem::path kIdentify = VANTOR_TEST_IDENTIFY;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -63,9 +55,7 @@ class SheetBrowserTest : public ::testing::Test {
           << " is missing: scripts/bootstrap installs chromium, poppler-utils and "
              "imagemagick";
     }
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_sheet_browser_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_sheet_browser_test_");
     std::filesystem::create_directories(scratch_ / "appdata");
   }
   void TearDown() override {

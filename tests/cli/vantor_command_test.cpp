@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -34,13 +32,6 @@ const std::filesystem::path kDemoPart = VANTOR_TEST_DEMO_PART;
 const std::filesystem::path kDemoReport = VANTOR_TEST_DEMO_REPORT;
 const std::filesystem::path kExampleTools = VANTOR_TEST_EXAMPLE_TOOLS;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::size_t line_count(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -48,9 +39,7 @@ std::size_t line_count(const std::string& text) {
 class VantorCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("vantor_cli_test_" + std::to_string(random()) + std::to_string(random()));
+    scratch_ = unique_temp_path("vantor_cli_test_");
     std::filesystem::create_directories(scratch_ / "appdata");
   }
   void TearDown() override {
