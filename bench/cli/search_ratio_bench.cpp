@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <STEPControl_Reader.hxx>
 #include <XSAlgo.hxx>
 #include <XSAlgo_AlgoContainer.hxx>
 
@@ -86,20 +85,11 @@ class NoHealing final : public XSAlgo_AlgoContainer {
 };
 
 void BareRead(benchmark::State& state) {
-  const std::string file = plateFile(static_cast<int>(state.range(0))).string();
+  const std::filesystem::path file = plateFile(static_cast<int>(state.range(0)));
   XSAlgo::Init();
   const Handle(XSAlgo_AlgoContainer) healing = XSAlgo::AlgoContainer();
   XSAlgo::SetAlgoContainer(new NoHealing);
-  for (auto _ : state) {
-    STEPControl_Reader reader;
-    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) {
-      state.SkipWithError("OpenCASCADE could not read the file");
-      break;
-    }
-    reader.TransferRoots();
-    TopoDS_Shape shape = reader.OneShape();
-    benchmark::DoNotOptimize(shape);
-  }
+  import_bench::bareRead(state, file);
   XSAlgo::SetAlgoContainer(healing);
 }
 

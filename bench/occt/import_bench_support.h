@@ -1,14 +1,19 @@
 #pragma once
 
-// What the two import benchmarks share: a console report followed by a summary table of their
-// own, and a main that keeps their generated STEP files in a folder of their own meanwhile.
+// What the import benchmarks share: a console report followed by a summary table of their own,
+// a main that keeps their generated STEP files in a folder of their own meanwhile, and
+// OpenCASCADE's own read of a file, the floor an import stands on.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include <STEPControl_Reader.hxx>
+#include <TopoDS_Shape.hxx>
 
 namespace import_bench {
 
@@ -51,6 +56,22 @@ inline int runBenchmarks(int argc, char** argv, const std::filesystem::path& dat
   benchmark::Shutdown();
   std::filesystem::remove_all(dataFolder);
   return 0;
+}
+
+// OpenCASCADE's read of `path` per iteration: the file read and its roots transferred into one
+// shape, with whatever healing the reader is set to do.
+inline void bareRead(benchmark::State& state, const std::filesystem::path& path) {
+  const std::string file = path.string();
+  for (auto _ : state) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) {
+      state.SkipWithError("OpenCASCADE could not read the file");
+      break;
+    }
+    reader.TransferRoots();
+    TopoDS_Shape shape = reader.OneShape();
+    benchmark::DoNotOptimize(shape);
+  }
 }
 
 }  // namespace import_bench

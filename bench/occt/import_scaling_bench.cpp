@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <unistd.h>
-#include <STEPControl_Reader.hxx>
 #include <gp_Trsf.hxx>
 
 #include "host/occt/assembly_builder.h"
@@ -105,26 +104,12 @@ void Assembly(benchmark::State& state) {
   state.counters["occurrences"] = static_cast<double>(models);
 }
 
-void bareRead(benchmark::State& state, const std::filesystem::path& path) {
-  const std::string file = path.string();
-  for (auto _ : state) {
-    STEPControl_Reader reader;
-    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) {
-      state.SkipWithError("OpenCASCADE could not read the file");
-      break;
-    }
-    reader.TransferRoots();
-    TopoDS_Shape shape = reader.OneShape();
-    benchmark::DoNotOptimize(shape);
-  }
-}
-
 void BarePlate(benchmark::State& state) {
-  bareRead(state, plateFile(static_cast<int>(state.range(0))));
+  import_bench::bareRead(state, plateFile(static_cast<int>(state.range(0))));
 }
 
 void BareAssembly(benchmark::State& state) {
-  bareRead(state, assemblyFile());
+  import_bench::bareRead(state, assemblyFile());
 }
 
 // Wall time: the import translates in a child process, whose CPU time this process does not see.

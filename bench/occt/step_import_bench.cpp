@@ -21,7 +21,6 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
-#include <STEPControl_Reader.hxx>
 
 #include "host/api/fusion/brep.h"
 #include "host/occt/part_builder.h"
@@ -96,17 +95,7 @@ void ImportInProcess(benchmark::State& state) {
 }
 
 void BareRead(benchmark::State& state) {
-  const std::string file = plateFile(static_cast<int>(state.range(0))).string();
-  for (auto _ : state) {
-    STEPControl_Reader reader;
-    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) {
-      state.SkipWithError("OpenCASCADE could not read the file");
-      break;
-    }
-    reader.TransferRoots();
-    TopoDS_Shape shape = reader.OneShape();
-    benchmark::DoNotOptimize(shape);
-  }
+  import_bench::bareRead(state, plateFile(static_cast<int>(state.range(0))));
 }
 
 std::size_t walk(const host::core::Ptr<host::fusion::BRepBody>& body) {
