@@ -1,12 +1,16 @@
 // A whole `vantor search` beside OpenCASCADE's bare read of the same file, the floor that any
 // import stands on, on plates with 100, 1,000 and 10,000 holes of four kinds (through, blind,
 // counterbore, tap-drill size), wall time:
-//   BareRead/holes:N  STEPControl_Reader ReadFile + TransferRoots + OneShape with the reader's
-//                     shape healing switched off, in this process
-//   Search/holes:N    `vantor search PLATE` spawned and waited for: process start, import (in a
-//                     child process), add-in, analysis, report
-// The table after the runs gives Search / BareRead per plate. The machine is shared: run with
-// --benchmark_repetitions=N to have the table take the medians.
+//   BareRead/holes:N         STEPControl_Reader ReadFile + TransferRoots + OneShape with the
+//                            reader's shape healing switched off, in this process, again and
+//                            again: its memory and caches are warm from the run before
+//   BareReadProcess/holes:N  the same read once in a fresh process (this program started again
+//                            with --bare-read-process FILE) spawned and waited for: what a
+//                            command that reads the file faces, process start and cold memory
+//   Search/holes:N           `vantor search PLATE` spawned and waited for: process start, import
+//                            (in a child process), add-in, analysis, report
+// The table after the runs gives Search against both reads per plate. The machine is shared:
+// run with --benchmark_repetitions=N to have the table take the medians.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -93,6 +97,33 @@ void BareRead(benchmark::State& state) {
   XSAlgo::SetAlgoContainer(healing);
 }
 
+// The bare read once, in a process of its own: `file` read as BareRead reads it, then the
+// process ends without taking the reader apart, as a command would.
+[[noreturn]] void bareReadProcess(const char* file) {
+  XSAlgo::Init();
+  XSAlgo::SetAlgoContainer(new NoHealing);
+  auto* const reader = new STEPControl_Reader;
+  const bool read = reader->ReadFile(file) == IFSelect_RetDone;
+  if (read) {
+    reader->TransferRoots();
+    TopoDS_Shape shape = reader->OneShape();
+    benchmark::DoNotOptimize(shape);
+  }
+  ::_exit(read ? 0 : 1);
+}
+
+void BareReadProcess(benchmark::State& state) {
+  const std::string file = plateFile(static_cast<int>(state.range(0))).string();
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  for (auto _ : state) {
+    if (error || !cli_bench::runQuietly({self, "--bare-read-process", file})) {
+      state.SkipWithError("the bare read in a process of its own failed");
+      break;
+    }
+  }
+}
+
 void Search(benchmark::State& state) {
   const std::string file = plateFile(static_cast<int>(state.range(0))).string();
   for (auto _ : state) {
@@ -109,10 +140,13 @@ void plates(benchmark::internal::Benchmark* benchmark) {
 
 // Interleaved per plate, so that both of a pair see the same load on the machine.
 BENCHMARK(BareRead)->Apply(plates)->Arg(100)->Iterations(10);
+BENCHMARK(BareReadProcess)->Apply(plates)->Arg(100)->Iterations(10);
 BENCHMARK(Search)->Apply(plates)->Arg(100)->Iterations(10);
 BENCHMARK(BareRead)->Apply(plates)->Arg(1000)->Iterations(3);
+BENCHMARK(BareReadProcess)->Apply(plates)->Arg(1000)->Iterations(3);
 BENCHMARK(Search)->Apply(plates)->Arg(1000)->Iterations(3);
 BENCHMARK(BareRead)->Apply(plates)->Arg(10000)->Iterations(1);
+BENCHMARK(BareReadProcess)->Apply(plates)->Arg(10000)->Iterations(1);
 BENCHMARK(Search)->Apply(plates)->Arg(10000)->Iterations(1);
 
 class RatioReporter : public import_bench::SummaryReporter {
@@ -126,15 +160,21 @@ class RatioReporter : public import_bench::SummaryReporter {
   }
 
   void summarize() override {
-    std::printf("\nWall time of a whole search beside OpenCASCADE's bare read (no healing)\n");
-    std::printf("%8s %14s %14s %16s\n", "holes", "BareRead [s]", "Search [s]", "Search/BareRead");
+    std::printf(
+        "\nWall time of a whole search beside OpenCASCADE's bare read (no healing), warm "
+        "in this process and once in a fresh process\n");
+    std::printf("%8s %13s %13s %11s %17s %17s\n", "holes", "BareRead [s]", "Process [s]",
+                "Search [s]", "Search/BareRead", "Search/Process");
     for (const auto& [holes, kinds] : seconds_) {
       const auto bare = kinds.find("BareRead");
+      const auto process = kinds.find("BareReadProcess");
       const auto search = kinds.find("Search");
-      if (bare != kinds.end() && search != kinds.end()) {
-        std::printf("%8d %14.3f %14.3f %15.2fx\n", holes, bare->second, search->second,
-                    search->second / bare->second);
+      if (bare == kinds.end() || process == kinds.end() || search == kinds.end()) {
+        continue;
       }
+      std::printf("%8d %13.3f %13.3f %11.3f %16.2fx %16.2fx\n", holes, bare->second,
+                  process->second, search->second, search->second / bare->second,
+                  search->second / process->second);
     }
   }
 
@@ -144,6 +184,9 @@ class RatioReporter : public import_bench::SummaryReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--bare-read-process") == 0) {
+    bareReadProcess(argv[2]);
+  }
   // The add-in keeps its user files below APPDATA; a run must not touch the real ones.
   ::setenv("APPDATA", dataFolder().c_str(), 1);
   RatioReporter reporter;

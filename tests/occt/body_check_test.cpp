@@ -3,6 +3,7 @@
 // where that leaves it sound, else it is healed whole as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,12 +44,13 @@ TopoDS_Shape drilledPlate() {
       .shape();
 }
 
-// Enough faces that the checks share them out over the workers.
+// Enough wires that the checks share them out over the workers, and so many holes that the
+// top and bottom faces' wires are shared out in several runs.
 TopoDS_Shape holeGrid() {
   host::occt::PartBuilder builder;
-  builder.plate(100, 100, 10);
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
+  builder.plate(250, 250, 10);
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 12; ++column) {
       const double x = 15 + 20 * column;
       const double y = 15 + 20 * row;
       if ((row + column) % 2 == 0) {
@@ -192,10 +194,15 @@ LocalDamage rimWithoutCurveOnTheWall(const TopoDS_Shape& plate) {
   return {};
 }
 
-// An edge of the first hole loses its same-parameter flag: both faces that hold it fail.
-LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate) {
+// An edge of the first hole (or the last) loses its same-parameter flag: both faces that hold it
+// fail.
+LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate, bool lastHole = false) {
   const TopoDS_Shape copy = BRepBuilderAPI_Copy(plate).Shape();
-  for (const TopoDS_Face& face : facesOf(copy)) {
+  std::vector<TopoDS_Face> faces = facesOf(copy);
+  if (lastHole) {
+    std::reverse(faces.begin(), faces.end());
+  }
+  for (const TopoDS_Face& face : faces) {
     if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Cylinder) {
       const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(face, TopAbs_EDGE).Current());
       BRep_Builder().SameParameter(edge, false);
@@ -208,8 +215,8 @@ LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate) {
 
 TEST(SolidDefects, NameTheBrokenFacesOrTheWholeSolid) {
   for (const TopoDS_Shape& plate : {drilledPlate(), holeGrid()}) {
-    for (const LocalDamage& damage :
-         {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate)}) {
+    for (const LocalDamage& damage : {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate),
+                                      edgeNotSameParameter(plate, /*lastHole=*/true)}) {
       const host::occt::SolidDefects defects = host::occt::findDefects(damage.solid, kPrecision);
       EXPECT_FALSE(defects.wholeSolid) << damage.name;
       EXPECT_EQ(defects.brokenFaces, damage.broken) << damage.name;

@@ -3,6 +3,9 @@
 // directly, since no small file provokes them for sure.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -113,6 +116,31 @@ TEST_F(IsolatedImport, WorkAlongsideThatFailsStopsTheChildAtOnce) {
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the child was waited for";
   EXPECT_EQ(failureOf([]() -> std::string { return "bytes back"; }), "no failure");
+}
+
+// The child's answer is taken while the child is still ending (not yet reaped: its pid still
+// stands for it), and the child is reaped afterwards, also when taking the answer throws.
+TEST(IsolatedTranslation, TheAnswerIsTakenBeforeTheChildIsReaped) {
+  const TranslationJob job{[] { return std::to_string(::getpid()); }, {}, {}};
+  pid_t child = 0;
+  bool childStoodWhenTaken = false;
+  runTranslationInChild(20s, job, [&](std::string& bytes) {
+    child = std::stoi(bytes);
+    childStoodWhenTaken = ::kill(child, 0) == 0;
+  });
+  EXPECT_TRUE(childStoodWhenTaken);
+  EXPECT_NE(::kill(child, 0), 0) << "the child was not reaped";
+
+  try {
+    runTranslationInChild(20s, job, [&](std::string& bytes) {
+      child = std::stoi(bytes);
+      throw std::runtime_error("bytes the caller cannot read");
+    });
+    ADD_FAILURE() << "the caller's exception did not come out";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "bytes the caller cannot read");
+  }
+  EXPECT_NE(::kill(child, 0), 0) << "the child was not reaped";
 }
 
 TEST_F(IsolatedImport, AProcessWithOtherThreadsStartsTheTranslatorProgram) {

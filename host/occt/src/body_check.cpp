@@ -1,6 +1,7 @@
 #include "body_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -99,10 +100,6 @@ bool notInsideOut(const TopoDS_Shape& solid, double precision) {
   return classifier.State() == TopAbs_OUT;
 }
 
-// Below this many faces the checks run on the calling thread: starting workers would cost more
-// than they save.
-constexpr std::size_t FACES_FOR_WORKERS = 32;
-
 enum class Outcome : unsigned char { Pass, Fail, Threw };
 
 template <class Check>
@@ -146,60 +143,81 @@ std::optional<std::vector<FaceToCheck>> facesToCheck(const TopoDS_Shape& solid) 
   return faces;
 }
 
-// Runs `check` on every item, on the workers when there are enough faces to share out. The
-// checks only read the shape, so they may run side by side.
-template <class Item, class Check>
-std::vector<Outcome> outcomesOf(const std::vector<Item>& items, std::size_t faceCount,
-                                const Check& check) {
-  const unsigned workers = faceCount >= FACES_FOR_WORKERS ? defaultWorkerCount() : 1u;
-  return mapOnWorkers<Outcome>(
-      items, [&check](const Item& item) { return outcomeOf([&] { return check(item); }); },
-      workers);
+// Below this many wires the checks run on the calling thread: starting workers would cost more
+// than they save.
+constexpr std::size_t WIRES_FOR_WORKERS = 256;
+// A face's wires are checked in runs of at most this many, so that the few faces with many
+// wires (a drilled plate's top and bottom) are shared out too.
+constexpr std::size_t WIRES_PER_TASK = 64;
+
+// The wires of one face, from `firstWire` up to `endWire`: a share of the work.
+struct WireRun {
+  std::size_t face;
+  std::size_t firstWire;
+  std::size_t endWire;
+};
+
+// The runs, the faces with the most wires first, as they take longest.
+std::vector<WireRun> wireRuns(const std::vector<FaceToCheck>& faces) {
+  std::vector<std::size_t> order(faces.size());
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&faces](std::size_t a, std::size_t b) {
+    return faces[a].wires.size() > faces[b].wires.size();
+  });
+  std::vector<WireRun> runs;
+  for (const std::size_t face : order) {
+    const std::size_t wires = faces[face].wires.size();
+    for (std::size_t first = 0; first < wires; first += WIRES_PER_TASK) {
+      runs.push_back({face, first, std::min(wires, first + WIRES_PER_TASK)});
+    }
+  }
+  return runs;
 }
 
 // The faces' own checks: each wire's, then, for the faces whose wires all pass, whether the
 // wires run the right way round. Faces are judged as a check of one face after another would
 // judge them: a face's first failing wire makes it broken (later outcomes of that face do not
 // count), and a check that throws before anything failed on its face makes the whole solid
-// unhealable face by face.
+// unhealable face by face. The wires are checked in runs, all in one go on the workers; the
+// run that finishes a face's wires goes on with that face's orientation, so no thread waits
+// for the others between the two.
 void checkFaces(const std::vector<FaceToCheck>& faces, double precision, SolidDefects& defects) {
-  struct WireToCheck {
-    const FaceToCheck* face;
-    const TopoDS_Wire* wire;
-  };
-  std::vector<WireToCheck> wires;
-  for (const FaceToCheck& face : faces) {
-    for (const TopoDS_Wire& wire : face.wires) {
-      wires.push_back({&face, &wire});
-    }
-  }
-  const std::vector<Outcome> wireOutcomes =
-      outcomesOf(wires, faces.size(), [precision](const WireToCheck& check) {
-        return soundWire(*check.wire, check.face->forward, precision);
-      });
-  std::vector<Outcome> faceOutcomes(faces.size(), Outcome::Pass);
-  std::vector<std::size_t> toOrient;
-  std::size_t next = 0;
+  std::vector<std::size_t> firstWireOf(faces.size());
+  std::size_t wireCount = 0;
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    for (std::size_t w = 0; w < faces[i].wires.size(); ++w, ++next) {
-      if (faceOutcomes[i] == Outcome::Pass) {
-        faceOutcomes[i] = wireOutcomes[next];
-      }
-    }
-    if (faceOutcomes[i] == Outcome::Pass) {
-      toOrient.push_back(i);
-    }
+    firstWireOf[i] = wireCount;
+    wireCount += faces[i].wires.size();
   }
-  // The faces with the most wires take longest: they start first.
-  std::stable_sort(toOrient.begin(), toOrient.end(), [&faces](std::size_t a, std::size_t b) {
-    return faces[a].wires.size() > faces[b].wires.size();
-  });
-  const std::vector<Outcome> orientOutcomes =
-      outcomesOf(toOrient, faces.size(),
-                 [&faces](std::size_t face) { return wiresRunTheRightWay(faces[face].face); });
-  for (std::size_t i = 0; i < toOrient.size(); ++i) {
-    faceOutcomes[toOrient[i]] = orientOutcomes[i];
+  const std::vector<WireRun> runs = wireRuns(faces);
+  std::vector<std::atomic<std::size_t>> runsLeft(faces.size());
+  for (const WireRun& run : runs) {
+    runsLeft[run.face].fetch_add(1, std::memory_order_relaxed);
   }
+  std::vector<Outcome> wireOutcomes(wireCount, Outcome::Pass);
+  std::vector<Outcome> faceOutcomes(faces.size(), Outcome::Pass);
+  const auto checkRun = [&](std::size_t index) {
+    const WireRun& run = runs[index];
+    const FaceToCheck& face = faces[run.face];
+    Outcome* outcomes = wireOutcomes.data() + firstWireOf[run.face];
+    for (std::size_t w = run.firstWire; w < run.endWire; ++w) {
+      outcomes[w] = outcomeOf([&] { return soundWire(face.wires[w], face.forward, precision); });
+    }
+    // The last run of a face to finish sees every other run's outcomes (acquire-release).
+    if (runsLeft[run.face].fetch_sub(1, std::memory_order_acq_rel) != 1) {
+      return;
+    }
+    Outcome& faceOutcome = faceOutcomes[run.face];
+    for (std::size_t w = 0; w < face.wires.size() && faceOutcome == Outcome::Pass; ++w) {
+      faceOutcome = outcomes[w];
+    }
+    if (faceOutcome == Outcome::Pass) {
+      faceOutcome = outcomeOf([&] { return wiresRunTheRightWay(face.face); });
+    }
+  };
+  const unsigned workers = wireCount >= WIRES_FOR_WORKERS ? defaultWorkerCount() : 1u;
+  runOnWorkers(runs.size(), checkRun, workers);
   for (std::size_t i = 0; i < faces.size(); ++i) {
     if (faceOutcomes[i] == Outcome::Threw) {
       defects.wholeSolid = true;

@@ -264,10 +264,25 @@ std::string describeEnd(int status) {
          ")";
 }
 
+// Lets go of the pipe's end `fd` so that the parent sees the answer's end now, not once this
+// process is gone: giving a large translation's memory back to the system takes a while (a
+// tenth of a second for a 1,000-hole plate), and the parent reads the answer meanwhile. The end
+// is replaced by /dev/null in one step, so a record a worker thread still writes goes nowhere
+// and the number never stands for another file.
+void letGoOfAnswer(int fd) {
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere >= 0) {
+    ::dup2(nowhere, fd);
+    ::close(nowhere);
+  }
+}
+
 // _exit: a forked child shares the parent's buffers and handlers (stdio, atexit, the sanitizers'
 // leak check), none of which is the child's to run.
 [[noreturn]] void writeAnswerAndExit(int fd, char kind, const std::string& answer) {
-  ::_exit(writeAll(fd, &kind, 1) && writeAll(fd, answer.data(), answer.size()) ? 0 : 1);
+  const bool written = writeAll(fd, &kind, 1) && writeAll(fd, answer.data(), answer.size());
+  letGoOfAnswer(fd);
+  ::_exit(written ? 0 : 1);
 }
 
 std::string describeLimit(std::chrono::milliseconds limit) {
@@ -341,7 +356,8 @@ void failAndExit(const std::string& message) {
   writeAnswerAndExit(answerFd.load(), ERROR, message);
 }
 
-std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job) {
+void runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job,
+                           const std::function<void(std::string& result)>& takeResult) {
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
   Pipe pipe;
   const std::string helper = translationForks() ? std::string() : translatorHelperPath();
@@ -366,8 +382,24 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const Tra
     waitFor(child.pid);
     throw TranslationFailed(describeLimit(timeLimit), std::move(message.unfinished()));
   }
+  // The result is taken while the child ends, and counts only if it then ends cleanly: a child
+  // that crashed halfway through its answer is reported as the crash, whatever its bytes say.
+  const auto endedCleanly = [](int status) {
+    return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  if (message.kind() == RESULT) {
+    try {
+      takeResult(message.answer());
+    } catch (...) {
+      const int status = waitFor(child.pid);
+      if (!endedCleanly(status)) {
+        throw TranslationFailed(describeEnd(status), std::move(message.unfinished()));
+      }
+      throw;
+    }
+  }
   const int status = waitFor(child.pid);
-  if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.kind() == 0) {
+  if (!endedCleanly(status) || message.kind() == 0) {
     throw TranslationFailed(describeEnd(status), std::move(message.unfinished()));
   }
   if (message.kind() == ERROR) {
@@ -376,7 +408,13 @@ std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const Tra
   if (message.kind() != RESULT) {
     throw TranslationFailed("the translation handed back no result");
   }
-  return std::move(message.answer());
+}
+
+std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job) {
+  std::string result;
+  runTranslationInChild(timeLimit, job,
+                        [&result](std::string& bytes) { result = std::move(bytes); });
+  return result;
 }
 
 }  // namespace host::occt

@@ -58,6 +58,14 @@ struct TranslationJob {
 // the helper the fork is taken all the same.
 std::string runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job);
 
+// The same, handing the bytes to `takeResult` as soon as the child has written them, while the
+// child process is still ending (a large translation's memory takes a while to go back to the
+// system). What `takeResult` makes of them must be dropped when this throws afterwards: the
+// child turned out not to have ended cleanly. An exception from `takeResult` comes out as it is
+// when the child ended cleanly.
+void runTranslationInChild(std::chrono::milliseconds timeLimit, const TranslationJob& job,
+                           const std::function<void(std::string& result)>& takeResult);
+
 // True when runTranslationInChild would fork now (this process runs one thread).
 bool translationForks();
 

@@ -141,7 +141,10 @@ ImportedModel translateInChild(const std::filesystem::path& file,
       }
     };
   }
-  return decodeImportedModel(runTranslationInChild(timeLimit, job));
+  ImportedModel model;
+  runTranslationInChild(timeLimit, job,
+                        [&model](const std::string& bytes) { model = decodeImportedModel(bytes); });
+  return model;
 }
 
 }  // namespace
