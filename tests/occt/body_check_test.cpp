@@ -11,15 +11,18 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomAbs_SurfaceType.hxx>
+#include <ShapeExtend_WireData.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -144,6 +147,14 @@ TEST(SoundSolid, ASoundBodyPassesTheRepairUntouched) {
   EXPECT_TRUE(repaired.IsEqual(plate));
 }
 
+int wireCount(const TopoDS_Face& face) {
+  int wires = 0;
+  for (TopoDS_Iterator items(face); items.More(); items.Next()) {
+    ++wires;
+  }
+  return wires;
+}
+
 // The solid's faces in the order the checks number them.
 std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& solid) {
   std::vector<TopoDS_Face> faces;
@@ -213,6 +224,35 @@ LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate, bool lastHole = fals
   return {};
 }
 
+// The top face's last wire (a hole's or the outline) turned round.
+LocalDamage lastWireTurnedRound(const TopoDS_Shape& plate) {
+  const std::vector<TopoDS_Face> faces = facesOf(plate);
+  std::size_t top = 0;
+  int most = 0;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const int wires = wireCount(faces[i]);
+    if (wires > most && BRepAdaptor_Surface(faces[i]).GetType() == GeomAbs_Plane) {
+      most = wires;
+      top = i;
+    }
+  }
+  const TopoDS_Face forward = TopoDS::Face(faces[top].Oriented(TopAbs_FORWARD));
+  TopoDS_Face rebuilt = TopoDS::Face(forward.EmptyCopied());
+  int index = 0;
+  for (TopoDS_Iterator items(forward); items.More(); items.Next(), ++index) {
+    TopoDS_Wire wire = TopoDS::Wire(items.Value());
+    if (index == most - 1) {
+      Handle(ShapeExtend_WireData) data = new ShapeExtend_WireData(wire);
+      data->Reverse(forward);
+      wire = data->Wire();
+    }
+    BRep_Builder().Add(rebuilt, wire);
+  }
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+  reshape->Replace(faces[top], rebuilt.Oriented(faces[top].Orientation()));
+  return {"the top face's last wire turned round", reshape->Apply(plate), {top}};
+}
+
 TEST(SolidDefects, NameTheBrokenFacesOrTheWholeSolid) {
   for (const TopoDS_Shape& plate : {drilledPlate(), holeGrid()}) {
     for (const LocalDamage& damage : {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate),
@@ -221,6 +261,10 @@ TEST(SolidDefects, NameTheBrokenFacesOrTheWholeSolid) {
       EXPECT_FALSE(defects.wholeSolid) << damage.name;
       EXPECT_EQ(defects.brokenFaces, damage.broken) << damage.name;
     }
+    // Its edges now run the same way on the face as on the hole's wall: the solid as a whole
+    // fails too.
+    const LocalDamage turned = lastWireTurnedRound(plate);
+    EXPECT_EQ(host::occt::findDefects(turned.solid, kPrecision).brokenFaces, turned.broken);
     EXPECT_TRUE(host::occt::findDefects(plate, kPrecision).sound());
     EXPECT_TRUE(host::occt::findDefects(plate.Reversed(), kPrecision).wholeSolid);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,9 @@ namespace host::occt {
 
 namespace {
 
-bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+// Whether the edge passes its checks on the face. `curve` gets the edge's curve on the face
+// where the check looked it up (not for a degenerated edge).
+bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face, EdgeCurveOnFace& curve) {
   if (BRep_Tool::Degenerated(edge)) {
     return true;
   }
@@ -34,7 +37,12 @@ bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
   double last = 0.0;
   TopLoc_Location location;
   if (BRep_Tool::Curve(edge, location, first, last).IsNull() || !BRep_Tool::SameParameter(edge) ||
-      !BRep_Tool::SameRange(edge) || BRep_Tool::CurveOnSurface(edge, face, first, last).IsNull()) {
+      !BRep_Tool::SameRange(edge)) {
+    return false;
+  }
+  curve.curve = BRep_Tool::CurveOnSurface(edge, face, curve.first, curve.last);
+  curve.reversed = edge.Orientation() == TopAbs_REVERSED;
+  if (curve.curve.IsNull()) {
     return false;
   }
   double tolerance1 = 0.0;
@@ -42,7 +50,10 @@ bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
   return !ShapeAnalysis_Edge().CheckVertexTolerance(edge, face, tolerance1, tolerance2);
 }
 
-bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precision) {
+// Whether the wire passes its checks on the face. `curves` gets its edges' curves on the face
+// in the wire's order when the wire passes and the checks looked up every one of them.
+bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precision,
+               std::optional<std::vector<EdgeCurveOnFace>>& curves) {
   ShapeAnalysis_Wire analysis(wire, face, precision);
   // On a closed surface the analysis takes the jump across the seam for a gap in the face's
   // parameters; its 2D gaps are left to the 3D checks there.
@@ -55,10 +66,18 @@ bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precisio
       (!seamed && analysis.CheckLacking()) || analysis.CheckClosed(precision)) {
     return false;
   }
+  std::vector<EdgeCurveOnFace> looked;
+  bool everyCurve = true;
   for (TopoDS_Iterator edge(wire); edge.More(); edge.Next()) {
-    if (!soundEdge(TopoDS::Edge(edge.Value()), face)) {
+    EdgeCurveOnFace curve;
+    if (!soundEdge(TopoDS::Edge(edge.Value()), face, curve)) {
       return false;
     }
+    everyCurve = everyCurve && !curve.curve.IsNull();
+    looked.push_back(std::move(curve));
+  }
+  if (everyCurve) {
+    curves = std::move(looked);
   }
   return true;
 }
@@ -196,13 +215,28 @@ void checkFaces(const std::vector<FaceToCheck>& faces, double precision, SolidDe
     runsLeft[run.face].fetch_add(1, std::memory_order_relaxed);
   }
   std::vector<Outcome> wireOutcomes(wireCount, Outcome::Pass);
+  std::vector<std::vector<WireAhead>> ahead(faces.size());
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    ahead[i].resize(faces[i].wires.size());
+  }
   std::vector<Outcome> faceOutcomes(faces.size(), Outcome::Pass);
   const auto checkRun = [&](std::size_t index) {
     const WireRun& run = runs[index];
     const FaceToCheck& face = faces[run.face];
     Outcome* outcomes = wireOutcomes.data() + firstWireOf[run.face];
     for (std::size_t w = run.firstWire; w < run.endWire; ++w) {
-      outcomes[w] = outcomeOf([&] { return soundWire(face.wires[w], face.forward, precision); });
+      std::optional<std::vector<EdgeCurveOnFace>> curves;
+      outcomes[w] =
+          outcomeOf([&] { return soundWire(face.wires[w], face.forward, precision, curves); });
+      // What the face's orientation check needs of a sound wire is worked out here, beside
+      // the wire's own check and with the curves that check looked up.
+      if (outcomes[w] == Outcome::Pass) {
+        try {
+          ahead[run.face][w].wire = wireOnFace(face.forward, face.wires[w], std::move(curves));
+        } catch (const Standard_Failure&) {
+          ahead[run.face][w].failure = std::current_exception();
+        }
+      }
     }
     // The last run of a face to finish sees every other run's outcomes (acquire-release).
     if (runsLeft[run.face].fetch_sub(1, std::memory_order_acq_rel) != 1) {
@@ -213,7 +247,7 @@ void checkFaces(const std::vector<FaceToCheck>& faces, double precision, SolidDe
       faceOutcome = outcomes[w];
     }
     if (faceOutcome == Outcome::Pass) {
-      faceOutcome = outcomeOf([&] { return wiresRunTheRightWay(face.face); });
+      faceOutcome = outcomeOf([&] { return wiresRunTheRightWay(face.face, ahead[run.face]); });
     }
   };
   const unsigned workers = wireCount >= WIRES_FOR_WORKERS ? defaultWorkerCount() : 1u;
