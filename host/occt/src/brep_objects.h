@@ -78,9 +78,7 @@ class OcctEdge final : public fusion::BRepEdge {
 // part with thousands of faces stays linear.
 class OcctBody final : public fusion::BRepBody, public std::enable_shared_from_this<OcctBody> {
  public:
-  // `kept` lives as long as the body: what was left over from making the shape and is cheaper
-  // to drop with the body than at once (see decodeImportedModel).
-  OcctBody(TopoDS_Shape shape, std::string name, std::shared_ptr<const void> kept = nullptr);
+  OcctBody(TopoDS_Shape shape, std::string name);
   ~OcctBody() override;
 
   std::string name() const override;
@@ -108,7 +106,6 @@ class OcctBody final : public fusion::BRepBody, public std::enable_shared_from_t
   TopoDS_Shape shape_;
   std::string name_;
   std::string tokenPrefix_;
-  std::shared_ptr<const void> kept_;
   std::shared_ptr<BodyArena> arena_;
   mutable std::unique_ptr<Topology> topology_;
   mutable std::unique_ptr<Adjacency> adjacency_;

@@ -3,17 +3,14 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
-#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <unordered_map>
 #include <utility>
 
 #include <BinTools.hxx>
-#include <BinTools_ShapeSet.hxx>
 #include <Standard_Failure.hxx>
 
-#include "brep_objects.h"
 #include "host/occt/brep.h"
 #include "kernel_message.h"
 #include "memory_stream.h"
@@ -117,33 +114,21 @@ class Reader {
     at_ += size;
     return value;
   }
-  // A body's shape, read as BinTools::Read reads it, with the reader's tables: every sub-shape,
-  // curve and surface of the shape by number. Taking those apart costs about a sixth of the
-  // reading; the caller keeps them with the body, so that this is done only if the body goes
-  // (never, in a program that ends without taking its bodies apart).
-  struct ReadShape {
-    TopoDS_Shape shape;
-    std::shared_ptr<const BinTools_ShapeSet> tables;
-  };
-  ReadShape shape() {
+  TopoDS_Shape shape() {
     const std::uint64_t size = countOf(1);
     MemoryBuffer buffer(bytes_.data() + at_, size);
     at_ += size;
     std::istream stream(&buffer);
-    ReadShape read;
+    TopoDS_Shape shape;
     try {
-      auto tables = std::make_shared<BinTools_ShapeSet>();
-      tables->SetWithTriangles(Standard_True);
-      tables->Read(stream);
-      tables->ReadSubs(read.shape, stream, tables->NbShapes());
-      read.tables = std::move(tables);
+      BinTools::Read(shape, stream);
     } catch (const Standard_Failure& failure) {
       throw MalformedModelBytes("a shape cannot be read: " + kernelMessage(failure));
     }
     if (!stream) {
       throw MalformedModelBytes("a shape is cut short");
     }
-    return read;
+    return shape;
   }
   bool atEnd() const { return at_ == bytes_.size(); }
 
@@ -235,9 +220,7 @@ ImportedModel decodeImportedModel(const std::string& bytes) {
   std::vector<core::Ptr<fusion::BRepBody>> bodies(in.countOf(2 * sizeof(std::uint64_t)));
   for (core::Ptr<fusion::BRepBody>& body : bodies) {
     std::string name = in.text();
-    Reader::ReadShape read = in.shape();
-    body =
-        std::make_shared<OcctBody>(std::move(read.shape), std::move(name), std::move(read.tables));
+    body = makeBody(in.shape(), std::move(name));
   }
   const auto bodyAt = [&bodies](std::uint64_t index) {
     if (index >= bodies.size()) {

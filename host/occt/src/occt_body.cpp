@@ -30,11 +30,10 @@ struct OcctBody::Adjacency {
   std::vector<fusion::BRepFaces> facesOfEdge;
 };
 
-OcctBody::OcctBody(TopoDS_Shape shape, std::string name, std::shared_ptr<const void> kept)
+OcctBody::OcctBody(TopoDS_Shape shape, std::string name)
     : shape_(std::move(shape)),
       name_(std::move(name)),
       tokenPrefix_(makeTokenPrefix(name_)),
-      kept_(std::move(kept)),
       arena_(std::make_shared<BodyArena>()) {}
 
 OcctBody::~OcctBody() = default;
