@@ -125,7 +125,8 @@ ProductModels::ProductModels(STEPControl_Reader& reader) : structure_(new Struct
     return;
   }
   for (int i = 1; i <= model->NbEntities(); ++i) {
-    const Handle(Standard_Transient) entity = model->Value(i);
+    // By reference: a handle copy per entity writes to every entity of the file.
+    const Handle(Standard_Transient)& entity = model->Value(i);
     if (entity->DynamicType() == STANDARD_TYPE(StepRepr_NextAssemblyUsageOccurrence)) {
       const TopoDS_Shape placed = TransferBRep::ShapeResult(process, entity);
       if (!placed.IsNull()) {
