@@ -72,11 +72,15 @@ int write_found_hole_map(HostSession& session, const std::filesystem::path& file
 }  // namespace
 
 int run_hole_searcher(const HoleSearcherRequest& request) {
+  HostSession session;
+  return run_hole_searcher(session, request);
+}
+
+int run_hole_searcher(HostSession& session, const HoleSearcherRequest& request) {
   if (const auto refusal = refuse_search_outputs(request)) {
     std::cerr << "vantor: " << *refusal << '\n';
     return EXIT_USAGE;
   }
-  HostSession session;
   if (!open_part(
           session, request.part,
           {.origin_mm = request.origin_mm, .z_axis = request.z_axis, .x_axis = request.x_axis})) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli_context.h"
+#include "host_session.h"
 #include "vector_option.h"
 
 namespace vantor::cli {
@@ -30,5 +31,7 @@ struct HoleSearcherRequest {
 // EXIT_ADDIN_ERROR when the add-in showed a message box, let an error escape, gave no result
 // box or could not tell the holes it found.
 int run_hole_searcher(const HoleSearcherRequest& request);
+// The same in `session`, which must not have opened a part yet.
+int run_hole_searcher(HostSession& session, const HoleSearcherRequest& request);
 
 }  // namespace vantor::cli

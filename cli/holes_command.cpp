@@ -20,8 +20,7 @@ struct HolesOptions {
   bool all_sides = false;
 };
 
-int run_holes(const HolesOptions& options, const CliContext& context) {
-  HostSession session;
+int run_holes(HostSession& session, const HolesOptions& options, const CliContext& context) {
   const std::filesystem::path part = options.part;
   if (!open_part(session, part, {})) {
     return EXIT_USAGE;
@@ -71,7 +70,10 @@ void add_holes_command(CLI::App& app, CliContext& context) {
                   "print JSON instead of text (see README, 'vantor holes --json')");
   holes->add_flag("--all-sides", options->all_sides,
                   "look from +X, -X, +Y, -Y, +Z, -Z and both ends of every slanted hole axis");
-  holes->callback([options, &context] { context.exit_code = run_holes(*options, context); });
+  holes->callback([options, &context] {
+    context.exit_code = run_in_lasting_session(
+        [&](HostSession& session) { return run_holes(session, *options, context); });
+  });
 }
 
 }  // namespace vantor::cli

@@ -1,7 +1,10 @@
 #include "host_session.h"
 
 #include <iostream>
+#include <memory>
 #include <utility>
+
+#include "process_end.h"
 
 namespace vantor::cli {
 
@@ -48,6 +51,14 @@ host::core::Ptr<host::sim::SimSetup> HostSession::active_setup() {
 bool HostSession::addin_reported_error() {
   auto& driver = host_.driver();
   return !driver.messageBoxes().empty() || !driver.uncaughtErrors().empty();
+}
+
+int run_in_lasting_session(const std::function<int(HostSession&)>& run) {
+  auto session = std::make_shared<HostSession>();
+  keep_until_process_end(session);
+  const int result = run(*session);
+  session->host().unloadAddIn();
+  return result;
 }
 
 }  // namespace vantor::cli

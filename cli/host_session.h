@@ -47,4 +47,9 @@ class HostSession {
   host::sim::SimHost host_;
 };
 
+// Runs the program's last step, `run`, in a session that is never taken apart: its documents
+// and bodies go with the process (see keep_until_process_end). The add-in is stopped when `run`
+// returns, as the session's end would stop it. Returns what `run` returns.
+int run_in_lasting_session(const std::function<int(HostSession&)>& run);
+
 }  // namespace vantor::cli

@@ -61,12 +61,14 @@ void add_search_command(CLI::App& app, CliContext& context) {
   search->callback([options, &context] {
     // Given but empty stays given: the run refuses it.
     std::optional<std::filesystem::path> svg_file = options->svg_file;
-    context.exit_code = run_hole_searcher({.part = options->part,
-                                           .addin_dir = context.addin_dir,
-                                           .origin_mm = optional_triple(options->origin),
-                                           .z_axis = optional_triple(options->z_axis),
-                                           .x_axis = optional_triple(options->x_axis),
-                                           .svg_file = svg_file});
+    const HoleSearcherRequest request{.part = options->part,
+                                      .addin_dir = context.addin_dir,
+                                      .origin_mm = optional_triple(options->origin),
+                                      .z_axis = optional_triple(options->z_axis),
+                                      .x_axis = optional_triple(options->x_axis),
+                                      .svg_file = svg_file};
+    context.exit_code = run_in_lasting_session(
+        [&request](HostSession& session) { return run_hole_searcher(session, request); });
   });
 }
 

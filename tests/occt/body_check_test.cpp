@@ -3,6 +3,7 @@
 // where that leaves it sound, else it is healed whole as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,15 +11,18 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomAbs_SurfaceType.hxx>
+#include <ShapeExtend_WireData.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -43,12 +47,13 @@ TopoDS_Shape drilledPlate() {
       .shape();
 }
 
-// Enough faces that the checks share them out over the workers.
+// Enough wires that the checks share them out over the workers, and so many holes that the
+// top and bottom faces' wires are shared out in several runs.
 TopoDS_Shape holeGrid() {
   host::occt::PartBuilder builder;
-  builder.plate(100, 100, 10);
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
+  builder.plate(250, 250, 10);
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 12; ++column) {
       const double x = 15 + 20 * column;
       const double y = 15 + 20 * row;
       if ((row + column) % 2 == 0) {
@@ -142,6 +147,14 @@ TEST(SoundSolid, ASoundBodyPassesTheRepairUntouched) {
   EXPECT_TRUE(repaired.IsEqual(plate));
 }
 
+int wireCount(const TopoDS_Face& face) {
+  int wires = 0;
+  for (TopoDS_Iterator items(face); items.More(); items.Next()) {
+    ++wires;
+  }
+  return wires;
+}
+
 // The solid's faces in the order the checks number them.
 std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& solid) {
   std::vector<TopoDS_Face> faces;
@@ -192,10 +205,15 @@ LocalDamage rimWithoutCurveOnTheWall(const TopoDS_Shape& plate) {
   return {};
 }
 
-// An edge of the first hole loses its same-parameter flag: both faces that hold it fail.
-LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate) {
+// An edge of the first hole (or the last) loses its same-parameter flag: both faces that hold it
+// fail.
+LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate, bool lastHole = false) {
   const TopoDS_Shape copy = BRepBuilderAPI_Copy(plate).Shape();
-  for (const TopoDS_Face& face : facesOf(copy)) {
+  std::vector<TopoDS_Face> faces = facesOf(copy);
+  if (lastHole) {
+    std::reverse(faces.begin(), faces.end());
+  }
+  for (const TopoDS_Face& face : faces) {
     if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Cylinder) {
       const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(face, TopAbs_EDGE).Current());
       BRep_Builder().SameParameter(edge, false);
@@ -206,14 +224,47 @@ LocalDamage edgeNotSameParameter(const TopoDS_Shape& plate) {
   return {};
 }
 
+// The top face's last wire (a hole's or the outline) turned round.
+LocalDamage lastWireTurnedRound(const TopoDS_Shape& plate) {
+  const std::vector<TopoDS_Face> faces = facesOf(plate);
+  std::size_t top = 0;
+  int most = 0;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const int wires = wireCount(faces[i]);
+    if (wires > most && BRepAdaptor_Surface(faces[i]).GetType() == GeomAbs_Plane) {
+      most = wires;
+      top = i;
+    }
+  }
+  const TopoDS_Face forward = TopoDS::Face(faces[top].Oriented(TopAbs_FORWARD));
+  TopoDS_Face rebuilt = TopoDS::Face(forward.EmptyCopied());
+  int index = 0;
+  for (TopoDS_Iterator items(forward); items.More(); items.Next(), ++index) {
+    TopoDS_Wire wire = TopoDS::Wire(items.Value());
+    if (index == most - 1) {
+      Handle(ShapeExtend_WireData) data = new ShapeExtend_WireData(wire);
+      data->Reverse(forward);
+      wire = data->Wire();
+    }
+    BRep_Builder().Add(rebuilt, wire);
+  }
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+  reshape->Replace(faces[top], rebuilt.Oriented(faces[top].Orientation()));
+  return {"the top face's last wire turned round", reshape->Apply(plate), {top}};
+}
+
 TEST(SolidDefects, NameTheBrokenFacesOrTheWholeSolid) {
   for (const TopoDS_Shape& plate : {drilledPlate(), holeGrid()}) {
-    for (const LocalDamage& damage :
-         {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate)}) {
+    for (const LocalDamage& damage : {rimWithoutCurveOnTheWall(plate), edgeNotSameParameter(plate),
+                                      edgeNotSameParameter(plate, /*lastHole=*/true)}) {
       const host::occt::SolidDefects defects = host::occt::findDefects(damage.solid, kPrecision);
       EXPECT_FALSE(defects.wholeSolid) << damage.name;
       EXPECT_EQ(defects.brokenFaces, damage.broken) << damage.name;
     }
+    // Its edges now run the same way on the face as on the hole's wall: the solid as a whole
+    // fails too.
+    const LocalDamage turned = lastWireTurnedRound(plate);
+    EXPECT_EQ(host::occt::findDefects(turned.solid, kPrecision).brokenFaces, turned.broken);
     EXPECT_TRUE(host::occt::findDefects(plate, kPrecision).sound());
     EXPECT_TRUE(host::occt::findDefects(plate.Reversed(), kPrecision).wholeSolid);
   }

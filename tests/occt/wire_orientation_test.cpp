@@ -3,6 +3,10 @@
 // are right stay as they are.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <optional>
+#include <vector>
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
@@ -12,6 +16,7 @@
 #include <Precision.hxx>
 #include <ShapeExtend_WireData.hxx>
 #include <ShapeFix_Face.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -63,6 +68,17 @@ bool openCascadeWouldReorient(const TopoDS_Face& face) {
   ShapeFix_Face fix(face);
   fix.SetPrecision(1e-7);
   return fix.FixOrientation();
+}
+
+// The face's wires worked out one by one, as the body check does ahead of the face's check.
+std::vector<host::occt::WireAhead> aheadOf(const TopoDS_Face& face) {
+  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+  std::vector<host::occt::WireAhead> ahead;
+  for (TopoDS_Iterator items(forward); items.More(); items.Next()) {
+    ahead.push_back(
+        {host::occt::wireOnFace(forward, TopoDS::Wire(items.Value()), std::nullopt), nullptr});
+  }
+  return ahead;
 }
 
 TopoDS_Shape drilledPlate() {
@@ -118,12 +134,42 @@ TEST(WireOrientation, TheCheckReadsEveryFaceAsTheClassifierDoes) {
     for (const TopoDS_Face& variant : {face, withWireReversed(face, 0)}) {
       const BRepTopAdaptor_FClass2d classifier(TopoDS::Face(variant.Oriented(TopAbs_FORWARD)),
                                                Precision::PConfusion());
-      EXPECT_EQ(host::occt::wiresRunTheRightWay(variant),
-                classifier.PerformInfinitePoint() == TopAbs_OUT)
+      const bool right = classifier.PerformInfinitePoint() == TopAbs_OUT;
+      EXPECT_EQ(host::occt::wiresRunTheRightWay(variant), right)
           << BRepAdaptor_Surface(variant).GetType() << " face " << faces
           << (variant.IsSame(face) ? " as made" : " turned round");
+      EXPECT_EQ(host::occt::wiresRunTheRightWay(variant, aheadOf(variant)), right)
+          << BRepAdaptor_Surface(variant).GetType() << " face " << faces
+          << (variant.IsSame(face) ? " as made" : " turned round") << ", wires worked out ahead";
     }
   }
+}
+
+// Wires worked out ahead count in the face's order, as the check of the face would have met
+// them: the first wire that could not be worked out sends the face to the classifier, the first
+// that threw throws.
+TEST(WireOrientation, WiresWorkedOutAheadCountInTheirOrder) {
+  const TopoDS_Face top = withWireReversed(topFace(drilledPlate()), 2);
+  const std::vector<host::occt::WireAhead> ahead = aheadOf(top);
+  ASSERT_EQ(ahead.size(), 4u);
+  const std::exception_ptr failure = std::make_exception_ptr(Standard_Failure("no curve"));
+
+  std::vector<host::occt::WireAhead> throwing = ahead;
+  throwing[1] = {std::nullopt, failure};
+  EXPECT_THROW(host::occt::wiresRunTheRightWay(top, throwing), Standard_Failure);
+
+  std::vector<host::occt::WireAhead> unknownFirst = ahead;
+  unknownFirst[1] = {std::nullopt, nullptr};
+  unknownFirst[3] = {std::nullopt, failure};
+  // OpenCASCADE's classifier, which the check falls back on, looks at the point at infinity
+  // only and misses the hole turned round: the verdicts tell which way the check went.
+  const BRepTopAdaptor_FClass2d classifier(TopoDS::Face(top.Oriented(TopAbs_FORWARD)),
+                                           Precision::PConfusion());
+  ASSERT_EQ(classifier.PerformInfinitePoint(), TopAbs_OUT);
+  EXPECT_TRUE(host::occt::wiresRunTheRightWay(top, unknownFirst));
+  EXPECT_FALSE(host::occt::wiresRunTheRightWay(top, ahead));
+  EXPECT_TRUE(
+      host::occt::wiresRunTheRightWay(topFace(drilledPlate()), aheadOf(topFace(drilledPlate()))));
 }
 
 }  // namespace

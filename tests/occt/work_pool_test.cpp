@@ -2,6 +2,8 @@
 // thread made them, and a failure in any thread comes back to the caller.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include <Standard_Failure.hxx>
@@ -12,6 +14,23 @@ namespace occt_test {
 namespace {
 
 using host::occt::mapOnWorkers;
+using host::occt::runOnWorkers;
+
+TEST(WorkPool, EveryIndexRunsExactlyOnce) {
+  constexpr std::size_t COUNT = 1000;
+  for (const unsigned workers : {1u, 3u, 8u}) {
+    SCOPED_TRACE(workers);
+    const auto runs = std::make_unique<std::atomic<int>[]>(COUNT);
+    runOnWorkers(
+        COUNT, [&runs](std::size_t i) { runs[i].fetch_add(1, std::memory_order_relaxed); },
+        workers);
+    for (std::size_t i = 0; i < COUNT; ++i) {
+      ASSERT_EQ(runs[i].load(), 1) << "index " << i;
+    }
+  }
+  runOnWorkers(
+      0, [](std::size_t) { ADD_FAILURE() << "work without indices"; }, 4);
+}
 
 TEST(WorkPool, ResultsFollowTheItemsOnEveryPoolSize) {
   std::vector<int> items(100);

@@ -1,6 +1,8 @@
 #include "body_check.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -25,7 +27,9 @@ namespace host::occt {
 
 namespace {
 
-bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+// Whether the edge passes its checks on the face. `curve` gets the edge's curve on the face
+// where the check looked it up (not for a degenerated edge).
+bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face, EdgeCurveOnFace& curve) {
   if (BRep_Tool::Degenerated(edge)) {
     return true;
   }
@@ -33,7 +37,12 @@ bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
   double last = 0.0;
   TopLoc_Location location;
   if (BRep_Tool::Curve(edge, location, first, last).IsNull() || !BRep_Tool::SameParameter(edge) ||
-      !BRep_Tool::SameRange(edge) || BRep_Tool::CurveOnSurface(edge, face, first, last).IsNull()) {
+      !BRep_Tool::SameRange(edge)) {
+    return false;
+  }
+  curve.curve = BRep_Tool::CurveOnSurface(edge, face, curve.first, curve.last);
+  curve.reversed = edge.Orientation() == TopAbs_REVERSED;
+  if (curve.curve.IsNull()) {
     return false;
   }
   double tolerance1 = 0.0;
@@ -41,7 +50,10 @@ bool soundEdge(const TopoDS_Edge& edge, const TopoDS_Face& face) {
   return !ShapeAnalysis_Edge().CheckVertexTolerance(edge, face, tolerance1, tolerance2);
 }
 
-bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precision) {
+// Whether the wire passes its checks on the face. `curves` gets its edges' curves on the face
+// in the wire's order when the wire passes and the checks looked up every one of them.
+bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precision,
+               std::optional<std::vector<EdgeCurveOnFace>>& curves) {
   ShapeAnalysis_Wire analysis(wire, face, precision);
   // On a closed surface the analysis takes the jump across the seam for a gap in the face's
   // parameters; its 2D gaps are left to the 3D checks there.
@@ -54,10 +66,18 @@ bool soundWire(const TopoDS_Wire& wire, const TopoDS_Face& face, double precisio
       (!seamed && analysis.CheckLacking()) || analysis.CheckClosed(precision)) {
     return false;
   }
+  std::vector<EdgeCurveOnFace> looked;
+  bool everyCurve = true;
   for (TopoDS_Iterator edge(wire); edge.More(); edge.Next()) {
-    if (!soundEdge(TopoDS::Edge(edge.Value()), face)) {
+    EdgeCurveOnFace curve;
+    if (!soundEdge(TopoDS::Edge(edge.Value()), face, curve)) {
       return false;
     }
+    everyCurve = everyCurve && !curve.curve.IsNull();
+    looked.push_back(std::move(curve));
+  }
+  if (everyCurve) {
+    curves = std::move(looked);
   }
   return true;
 }
@@ -98,10 +118,6 @@ bool notInsideOut(const TopoDS_Shape& solid, double precision) {
   classifier.PerformInfinitePoint(precision);
   return classifier.State() == TopAbs_OUT;
 }
-
-// Below this many faces the checks run on the calling thread: starting workers would cost more
-// than they save.
-constexpr std::size_t FACES_FOR_WORKERS = 32;
 
 enum class Outcome : unsigned char { Pass, Fail, Threw };
 
@@ -146,60 +162,96 @@ std::optional<std::vector<FaceToCheck>> facesToCheck(const TopoDS_Shape& solid) 
   return faces;
 }
 
-// Runs `check` on every item, on the workers when there are enough faces to share out. The
-// checks only read the shape, so they may run side by side.
-template <class Item, class Check>
-std::vector<Outcome> outcomesOf(const std::vector<Item>& items, std::size_t faceCount,
-                                const Check& check) {
-  const unsigned workers = faceCount >= FACES_FOR_WORKERS ? defaultWorkerCount() : 1u;
-  return mapOnWorkers<Outcome>(
-      items, [&check](const Item& item) { return outcomeOf([&] { return check(item); }); },
-      workers);
+// Below this many wires the checks run on the calling thread: starting workers would cost more
+// than they save.
+constexpr std::size_t WIRES_FOR_WORKERS = 256;
+// A face's wires are checked in runs of at most this many, so that the few faces with many
+// wires (a drilled plate's top and bottom) are shared out too.
+constexpr std::size_t WIRES_PER_TASK = 64;
+
+// The wires of one face, from `firstWire` up to `endWire`: a share of the work.
+struct WireRun {
+  std::size_t face;
+  std::size_t firstWire;
+  std::size_t endWire;
+};
+
+// The runs, the faces with the most wires first, as they take longest.
+std::vector<WireRun> wireRuns(const std::vector<FaceToCheck>& faces) {
+  std::vector<std::size_t> order(faces.size());
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&faces](std::size_t a, std::size_t b) {
+    return faces[a].wires.size() > faces[b].wires.size();
+  });
+  std::vector<WireRun> runs;
+  for (const std::size_t face : order) {
+    const std::size_t wires = faces[face].wires.size();
+    for (std::size_t first = 0; first < wires; first += WIRES_PER_TASK) {
+      runs.push_back({face, first, std::min(wires, first + WIRES_PER_TASK)});
+    }
+  }
+  return runs;
 }
 
 // The faces' own checks: each wire's, then, for the faces whose wires all pass, whether the
 // wires run the right way round. Faces are judged as a check of one face after another would
 // judge them: a face's first failing wire makes it broken (later outcomes of that face do not
 // count), and a check that throws before anything failed on its face makes the whole solid
-// unhealable face by face.
+// unhealable face by face. The wires are checked in runs, all in one go on the workers; the
+// run that finishes a face's wires goes on with that face's orientation, so no thread waits
+// for the others between the two.
 void checkFaces(const std::vector<FaceToCheck>& faces, double precision, SolidDefects& defects) {
-  struct WireToCheck {
-    const FaceToCheck* face;
-    const TopoDS_Wire* wire;
-  };
-  std::vector<WireToCheck> wires;
-  for (const FaceToCheck& face : faces) {
-    for (const TopoDS_Wire& wire : face.wires) {
-      wires.push_back({&face, &wire});
-    }
-  }
-  const std::vector<Outcome> wireOutcomes =
-      outcomesOf(wires, faces.size(), [precision](const WireToCheck& check) {
-        return soundWire(*check.wire, check.face->forward, precision);
-      });
-  std::vector<Outcome> faceOutcomes(faces.size(), Outcome::Pass);
-  std::vector<std::size_t> toOrient;
-  std::size_t next = 0;
+  std::vector<std::size_t> firstWireOf(faces.size());
+  std::size_t wireCount = 0;
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    for (std::size_t w = 0; w < faces[i].wires.size(); ++w, ++next) {
-      if (faceOutcomes[i] == Outcome::Pass) {
-        faceOutcomes[i] = wireOutcomes[next];
+    firstWireOf[i] = wireCount;
+    wireCount += faces[i].wires.size();
+  }
+  const std::vector<WireRun> runs = wireRuns(faces);
+  std::vector<std::atomic<std::size_t>> runsLeft(faces.size());
+  for (const WireRun& run : runs) {
+    runsLeft[run.face].fetch_add(1, std::memory_order_relaxed);
+  }
+  std::vector<Outcome> wireOutcomes(wireCount, Outcome::Pass);
+  std::vector<std::vector<WireAhead>> ahead(faces.size());
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    ahead[i].resize(faces[i].wires.size());
+  }
+  std::vector<Outcome> faceOutcomes(faces.size(), Outcome::Pass);
+  const auto checkRun = [&](std::size_t index) {
+    const WireRun& run = runs[index];
+    const FaceToCheck& face = faces[run.face];
+    Outcome* outcomes = wireOutcomes.data() + firstWireOf[run.face];
+    for (std::size_t w = run.firstWire; w < run.endWire; ++w) {
+      std::optional<std::vector<EdgeCurveOnFace>> curves;
+      outcomes[w] =
+          outcomeOf([&] { return soundWire(face.wires[w], face.forward, precision, curves); });
+      // What the face's orientation check needs of a sound wire is worked out here, beside
+      // the wire's own check and with the curves that check looked up.
+      if (outcomes[w] == Outcome::Pass) {
+        try {
+          ahead[run.face][w].wire = wireOnFace(face.forward, face.wires[w], std::move(curves));
+        } catch (const Standard_Failure&) {
+          ahead[run.face][w].failure = std::current_exception();
+        }
       }
     }
-    if (faceOutcomes[i] == Outcome::Pass) {
-      toOrient.push_back(i);
+    // The last run of a face to finish sees every other run's outcomes (acquire-release).
+    if (runsLeft[run.face].fetch_sub(1, std::memory_order_acq_rel) != 1) {
+      return;
     }
-  }
-  // The faces with the most wires take longest: they start first.
-  std::stable_sort(toOrient.begin(), toOrient.end(), [&faces](std::size_t a, std::size_t b) {
-    return faces[a].wires.size() > faces[b].wires.size();
-  });
-  const std::vector<Outcome> orientOutcomes =
-      outcomesOf(toOrient, faces.size(),
-                 [&faces](std::size_t face) { return wiresRunTheRightWay(faces[face].face); });
-  for (std::size_t i = 0; i < toOrient.size(); ++i) {
-    faceOutcomes[toOrient[i]] = orientOutcomes[i];
-  }
+    Outcome& faceOutcome = faceOutcomes[run.face];
+    for (std::size_t w = 0; w < face.wires.size() && faceOutcome == Outcome::Pass; ++w) {
+      faceOutcome = outcomes[w];
+    }
+    if (faceOutcome == Outcome::Pass) {
+      faceOutcome = outcomeOf([&] { return wiresRunTheRightWay(face.face, ahead[run.face]); });
+    }
+  };
+  const unsigned workers = wireCount >= WIRES_FOR_WORKERS ? defaultWorkerCount() : 1u;
+  runOnWorkers(runs.size(), checkRun, workers);
   for (std::size_t i = 0; i < faces.size(); ++i) {
     if (faceOutcomes[i] == Outcome::Threw) {
       defects.wholeSolid = true;

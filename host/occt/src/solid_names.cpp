@@ -11,8 +11,10 @@ SolidNames::SolidNames(const Handle(Transfer_TransientProcess) & process) {
     return;
   }
   for (int i = 1; i <= process->NbMapped(); ++i) {
+    // Only solids are named: the faces, edges and vertices, most of the results, would only
+    // fill the table.
     const TopoDS_Shape shape = TransferBRep::ShapeResult(process->MapItem(i));
-    if (shape.IsNull()) {
+    if (shape.IsNull() || shape.ShapeType() != TopAbs_SOLID) {
       continue;
     }
     Entities* entities = entities_.ChangeSeek(shape);

@@ -9,9 +9,9 @@
 
 namespace host::occt {
 
-// The names a STEP file gives its translated shapes, looked up in one table built from the
-// translation's results, instead of a scan of every translated entity per shape (an assembly
-// with many solids spent much of its import there). A shape's entity is the first one whose
+// The names a STEP file gives its translated solids, looked up in one table built from the
+// translation's results, instead of a scan of every translated entity per solid (an assembly
+// with many solids spent much of its import there). A solid's entity is the first one whose
 // result is the shape itself, else the last whose result is the same shape in another
 // orientation (as XSControl_TransferReader::EntityFromShapeResult finds it); its name is that
 // of a representation item (a MANIFOLD_SOLID_BREP's name), empty otherwise.
@@ -19,6 +19,7 @@ class SolidNames {
  public:
   explicit SolidNames(const Handle(Transfer_TransientProcess) & process);
 
+  // Empty for a shape that is not a solid.
   std::string of(const TopoDS_Shape& shape) const;
 
  private:

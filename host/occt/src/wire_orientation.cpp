@@ -1,6 +1,7 @@
 #include "wire_orientation.h"
 
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,22 +30,8 @@ namespace host::occt {
 
 namespace {
 
-// An edge's curve in the face's parameters, over the edge's range.
-struct EdgeCurve {
-  Handle(Geom2d_Curve) curve;
-  double first = 0.0;
-  double last = 0.0;
-  bool reversed = false;
-};
-
-struct Wire {
-  TopoDS_Wire wire;
-  // Worked out once per wire: on a plane without stored curves every look-up projects the edge
-  // again, which made these look-ups most of the check of a drilled plate's faces.
-  std::vector<EdgeCurve> curves;
-  Bnd_Box2d box;
-  bool holeSense = false;  // clockwise: the point at infinity lies inside the wire's region
-};
+using EdgeCurve = EdgeCurveOnFace;
+using Wire = WireOnFace;
 
 // A face on the same surface bounded by `wire` alone, for classifying against that wire.
 TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Wire& wire) {
@@ -135,6 +122,29 @@ bool runsClockwise(const TopoDS_Face& face, const Wire& wire) {
   return classifier.PerformInfinitePoint() == TopAbs_IN;
 }
 
+// The wire with its box and sense from its edges' curves (`curves`, when known), or nothing
+// when it is not a forward or reversed closed loop of edges with curves on the face.
+std::optional<Wire> wireOf(const TopoDS_Face& face, const TopoDS_Wire& item,
+                           std::optional<std::vector<EdgeCurve>> curves) {
+  if (item.Orientation() != TopAbs_FORWARD && item.Orientation() != TopAbs_REVERSED) {
+    return std::nullopt;
+  }
+  Wire wire{item, {}, {}, false};
+  if (!curves) {
+    curves = curvesOf(face, wire.wire);
+  }
+  if (!curves) {
+    return std::nullopt;
+  }
+  wire.curves = std::move(*curves);
+  wire.box = parameterBox(wire.curves);
+  if (wire.box.IsVoid()) {
+    return std::nullopt;
+  }
+  wire.holeSense = runsClockwise(face, wire);
+  return wire;
+}
+
 // The face's wires, each with its box and sense, when every one is a closed loop of edges
 // with curves on the face; nothing for faces that hold anything else (vertices, internal or
 // external wires).
@@ -142,22 +152,30 @@ std::optional<std::vector<Wire>> wiresOf(const TopoDS_Face& face) {
   std::vector<Wire> wires;
   for (TopoDS_Iterator items(face, Standard_False); items.More(); items.Next()) {
     const TopoDS_Shape& item = items.Value();
-    if (item.ShapeType() != TopAbs_WIRE ||
-        (item.Orientation() != TopAbs_FORWARD && item.Orientation() != TopAbs_REVERSED)) {
+    if (item.ShapeType() != TopAbs_WIRE) {
       return std::nullopt;
     }
-    Wire wire{TopoDS::Wire(item), {}, {}, false};
-    std::optional<std::vector<EdgeCurve>> curves = curvesOf(face, wire.wire);
-    if (!curves) {
+    std::optional<Wire> wire = wireOf(face, TopoDS::Wire(item), std::nullopt);
+    if (!wire) {
       return std::nullopt;
     }
-    wire.curves = std::move(*curves);
-    wire.box = parameterBox(wire.curves);
-    if (wire.box.IsVoid()) {
+    wires.push_back(std::move(*wire));
+  }
+  return wires;
+}
+
+// The same from the wires worked out ahead: the first wire that was not worked out decides, as
+// it would have stopped wiresOf.
+std::optional<std::vector<Wire>> wiresOf(const std::vector<WireAhead>& ahead) {
+  std::vector<Wire> wires;
+  for (const WireAhead& wire : ahead) {
+    if (wire.failure) {
+      std::rethrow_exception(wire.failure);
+    }
+    if (!wire.wire) {
       return std::nullopt;
     }
-    wire.holeSense = runsClockwise(face, wire);
-    wires.push_back(std::move(wire));
+    wires.push_back(*wire.wire);
   }
   return wires;
 }
@@ -186,9 +204,9 @@ std::optional<std::size_t> outerWireOf(const std::vector<Wire>& wires) {
 // The face with the outer wire counter-clockwise and the others clockwise, or nothing when the
 // wires are not one outer wire around holes that lie inside it. `face` is forward.
 // With `build` false, only `changed` is worked out and the face itself comes back.
-std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face, bool& changed,
-                                            bool build = true) {
-  const std::optional<std::vector<Wire>> wires = wiresOf(face);
+std::optional<TopoDS_Face> orientedLinearly(const TopoDS_Face& face,
+                                            const std::optional<std::vector<Wire>>& wires,
+                                            bool& changed, bool build = true) {
   if (!wires || wires->size() < 2) {
     return std::nullopt;
   }
@@ -286,29 +304,44 @@ bool closedInParameters(const Wire& wire) {
   return true;
 }
 
-}  // namespace
-
-bool wiresRunTheRightWay(const TopoDS_Face& face) {
+// The check of wiresRunTheRightWay, with the face's wires from `wires` when it needs them.
+template <class Wires>
+bool rightWayRound(const TopoDS_Face& face, const Wires& wires) {
   const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-  const int wires = wireCount(forward);
-  if (wires == 1) {
+  const int count = wireCount(forward);
+  if (count == 1) {
     // A face's only wire runs counter-clockwise. Its area tells, where the wire closes in the
     // parameters (also across a seam, which it runs along both ways); building the classifier
     // for it samples every edge again and was most of the check of a drilled plate's walls.
-    const std::optional<std::vector<Wire>> only = wiresOf(forward);
+    const std::optional<std::vector<Wire>> only = wires(forward);
     if (only && only->size() == 1 && closedInParameters(only->front())) {
       return !only->front().holeSense;
     }
   }
-  if (wires >= 2 && !onClosedSurface(forward)) {
+  if (count >= 2 && !onClosedSurface(forward)) {
     bool changed = false;
-    if (orientedLinearly(forward, changed, /*build=*/false)) {
+    if (orientedLinearly(forward, wires(forward), changed, /*build=*/false)) {
       return !changed;
     }
   }
   // Bounded the right way, the face leaves the point at infinity outside.
   const BRepTopAdaptor_FClass2d classifier(forward, Precision::PConfusion());
   return classifier.PerformInfinitePoint() == TopAbs_OUT;
+}
+
+}  // namespace
+
+std::optional<WireOnFace> wireOnFace(const TopoDS_Face& forward, const TopoDS_Wire& wire,
+                                     std::optional<std::vector<EdgeCurveOnFace>> curves) {
+  return wireOf(forward, wire, std::move(curves));
+}
+
+bool wiresRunTheRightWay(const TopoDS_Face& face) {
+  return rightWayRound(face, [](const TopoDS_Face& forward) { return wiresOf(forward); });
+}
+
+bool wiresRunTheRightWay(const TopoDS_Face& face, const std::vector<WireAhead>& ahead) {
+  return rightWayRound(face, [&ahead](const TopoDS_Face&) { return wiresOf(ahead); });
 }
 
 TopoDS_Shape orientWires(const TopoDS_Shape& shape, const Handle(ShapeBuild_ReShape) & context,
@@ -320,7 +353,8 @@ TopoDS_Shape orientWires(const TopoDS_Shape& shape, const Handle(ShapeBuild_ReSh
     if (wireCount(face) >= 2 && !onClosedSurface(face)) {
       const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
       bool changed = false;
-      if (const std::optional<TopoDS_Face> oriented = orientedLinearly(forward, changed)) {
+      if (const std::optional<TopoDS_Face> oriented =
+              orientedLinearly(forward, wiresOf(forward), changed)) {
         if (changed) {
           context->Replace(face, oriented->Oriented(face.Orientation()));
         }

@@ -16,21 +16,20 @@ inline unsigned defaultWorkerCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-// results[i] = work(items[i]) for every item, on up to `workers` threads (the calling thread
-// is one of them). When a call throws, the remaining items are skipped and the first exception
-// is rethrown here once every thread has stopped.
-template <class Result, class Item, class Work>
-std::vector<Result> mapOnWorkers(const std::vector<Item>& items, const Work& work,
-                                 unsigned workers) {
-  std::vector<Result> results(items.size());
+// work(i) for every i below `count`, on up to `workers` threads (the calling thread is one of
+// them), each thread taking the next index not yet taken, so that indices start in order. When
+// a call throws, the indices not yet started are skipped and the first exception is rethrown
+// here once every thread has stopped.
+template <class Work>
+void runOnWorkers(std::size_t count, const Work& work, unsigned workers) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::exception_ptr failure;
   std::mutex failureMutex;
   const auto drain = [&] {
-    for (std::size_t i = next++; i < items.size() && !failed; i = next++) {
+    for (std::size_t i = next++; i < count && !failed; i = next++) {
       try {
-        results[i] = work(items[i]);
+        work(i);
       } catch (...) {
         const std::lock_guard lock(failureMutex);
         if (!failure) {
@@ -40,7 +39,7 @@ std::vector<Result> mapOnWorkers(const std::vector<Item>& items, const Work& wor
       }
     }
   };
-  const std::size_t helpers = std::min<std::size_t>(std::max(workers, 1u), items.size());
+  const std::size_t helpers = std::min<std::size_t>(std::max(workers, 1u), count);
   std::vector<std::thread> threads;
   for (std::size_t t = 1; t < helpers; ++t) {
     threads.emplace_back(drain);
@@ -52,6 +51,15 @@ std::vector<Result> mapOnWorkers(const std::vector<Item>& items, const Work& wor
   if (failure) {
     std::rethrow_exception(failure);
   }
+}
+
+// results[i] = work(items[i]) for every item, on up to `workers` threads, as runOnWorkers.
+template <class Result, class Item, class Work>
+std::vector<Result> mapOnWorkers(const std::vector<Item>& items, const Work& work,
+                                 unsigned workers) {
+  std::vector<Result> results(items.size());
+  runOnWorkers(
+      items.size(), [&](std::size_t i) { results[i] = work(items[i]); }, workers);
   return results;
 }
 
