@@ -51,9 +51,9 @@ TopoDS_Shape drilledPlate() {
 // top and bottom faces' wires are shared out in several runs.
 TopoDS_Shape holeGrid() {
   host::occt::PartBuilder builder;
-  builder.plate(250, 250, 10);
-  for (int row = 0; row < 12; ++row) {
-    for (int column = 0; column < 12; ++column) {
+  builder.plate(330, 330, 10);
+  for (int row = 0; row < 16; ++row) {
+    for (int column = 0; column < 16; ++column) {
       const double x = 15 + 20 * column;
       const double y = 15 + 20 * row;
       if ((row + column) % 2 == 0) {

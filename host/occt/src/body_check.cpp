@@ -162,9 +162,10 @@ std::optional<std::vector<FaceToCheck>> facesToCheck(const TopoDS_Shape& solid) 
   return faces;
 }
 
-// Below this many wires the checks run on the calling thread: starting workers would cost more
-// than they save.
-constexpr std::size_t WIRES_FOR_WORKERS = 256;
+// Below this many wires the checks run on the calling thread: measured in a fresh import
+// process, workers (their start and the contention between them) cost as much as they save up
+// to about a plate with 200 holes, and less from there.
+constexpr std::size_t WIRES_FOR_WORKERS = 768;
 // A face's wires are checked in runs of at most this many, so that the few faces with many
 // wires (a drilled plate's top and bottom) are shared out too.
 constexpr std::size_t WIRES_PER_TASK = 64;
