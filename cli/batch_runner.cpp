@@ -12,6 +12,8 @@
 #include <optional>
 #include <thread>
 
+#include "host/occt/process_threads.h"
+
 namespace vantor::cli {
 
 namespace {
@@ -54,13 +56,7 @@ constexpr std::chrono::milliseconds POLL_INTERVAL{20};
 // Whether this process runs no thread besides the calling one: only then may a forked child go
 // on with more than async-signal-safe calls (no lock can be held by a thread that is gone).
 bool single_threaded() {
-  std::error_code error;
-  int threads = 0;
-  for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
-       !error && task != end; task.increment(error)) {
-    ++threads;
-  }
-  return !error && threads == 1;
+  return host::occt::processThreadCount() == 1;
 }
 
 // Starts `program` with the step's arguments in a process group of its own (so that the

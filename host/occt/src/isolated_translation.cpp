@@ -22,6 +22,8 @@
 
 #include <OSD.hxx>
 
+#include "host/occt/process_threads.h"
+
 extern char** environ;
 
 namespace host::occt {
@@ -156,16 +158,6 @@ void dieWithParent(pid_t parent) {
   }
 }
 
-int processThreads() {
-  std::error_code error;
-  int threads = 0;
-  for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
-       !error && task != end; task.increment(error)) {
-    ++threads;
-  }
-  return error ? 0 : threads;
-}
-
 // A started child: its pid, and the read end of the pipe its answer comes through.
 struct Child {
   pid_t pid;
@@ -293,7 +285,7 @@ std::string describeLimit(std::chrono::milliseconds limit) {
 }  // namespace
 
 bool translationForks() {
-  return processThreads() <= 1;
+  return processThreadCount() <= 1;
 }
 
 std::string translatorHelperPath() {
