@@ -11,10 +11,16 @@
 // import named it (StepLexerSource), else by calling the library's own function until the buffer
 // is full or the text ends. The scanner's matching is unchanged; only its buffer is refilled a
 // few thousand times less often.
+//
+// Linked statically (VANTOR_OCCT_STATIC), the library's scanner is in the program and the
+// dynamic linker never sees it: that build of OpenCASCADE reads whole buffers itself
+// (scripts/build-occt), and this file keeps only the stream's bookkeeping.
 
 #include "step_lexer_input.h"
 
 #include <dlfcn.h>
+
+#ifndef VANTOR_OCCT_STATIC
 
 // The scanner class as far as the definition below needs it: the name and the signature of its
 // input function (`int stepFlexLexer::LexerInput(char*, int)` in OpenCASCADE 7.6).
@@ -63,7 +69,21 @@ int stepFlexLexer::LexerInput(char* buffer, int maxSize) {
   return filled;
 }
 
+#endif
+
 namespace host::occt {
+
+#ifdef VANTOR_OCCT_STATIC
+
+StepLexerSource::StepLexerSource(std::istream& /*text*/) : previous_(nullptr) {}
+
+StepLexerSource::~StepLexerSource() = default;
+
+bool stepLexerReadsAhead() {
+  return VANTOR_OCCT_STATIC_SCANNER_READS_BUFFERS;
+}
+
+#else
 
 StepLexerSource::StepLexerSource(std::istream& text) : previous_(currentSource) {
   currentSource = &text;
@@ -78,5 +98,7 @@ bool stepLexerReadsAhead() {
   void* const library = reinterpret_cast<void*>(libraryLexerInput());
   return bound != nullptr && library != nullptr && bound != library;
 }
+
+#endif
 
 }  // namespace host::occt
