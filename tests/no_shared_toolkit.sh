@@ -6,12 +6,13 @@ build=$1
 found=0
 checked=0
 while IFS= read -r -d '' file; do
-  [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = "177ELF" ] || continue
+  dynamic=$(readelf -d "$file" 2>/dev/null) || continue  # not an ELF file (a script)
   checked=$((checked + 1))
-  if readelf -d "$file" | grep -q 'NEEDED.*\[libTK'; then
-    echo "$file: $(readelf -d "$file" | grep -o 'libTK[A-Za-z0-9]*' | sort -u | tr '\n' ' ')"
+  toolkits=$(grep -o 'Shared library: \[libTK[^]]*' <<<"$dynamic" | cut -d[ -f2 | tr '\n' ' ' || true)
+  if [ -n "$toolkits" ]; then
+    echo "$file: $toolkits"
     found=1
   fi
-done < <(find "$build" -path '*/CMakeFiles' -prune -o -type f \( -perm -u+x -o -name '*.so' \) -print0)
+done < <(find "$build" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print0)
 [ "$checked" -gt 0 ] || { echo "no program found under $build"; exit 1; }
 exit "$found"

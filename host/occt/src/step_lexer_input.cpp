@@ -18,9 +18,9 @@
 
 #include "step_lexer_input.h"
 
-#include <dlfcn.h>
-
 #ifndef VANTOR_OCCT_STATIC
+
+#include <dlfcn.h>
 
 // The scanner class as far as the definition below needs it: the name and the signature of its
 // input function (`int stepFlexLexer::LexerInput(char*, int)` in OpenCASCADE 7.6).
